@@ -1,0 +1,179 @@
+#include "commands/arguments.h"
+
+#include <cstring>
+
+#include "commands/input.h"
+#include "reader/host.h"
+
+namespace xyw {
+
+namespace {
+
+// Bytes that end or may end the general form's text, or need a look.
+constexpr auto kArgumentStops = [] {
+  struct Table {
+    bool stop[256];
+  } table{};
+  table.stop[kEndOfFile] = true;
+  table.stop[kCommandOpen] = true;
+  table.stop[kCommandClose] = true;
+  table.stop[';'] = true;
+  table.stop[','] = true;
+  return table;
+}();
+
+bool nameIs(const ReaderContext &ctx, const char *name) {
+  return std::strcmp(ctx.cmd.cmdName, name) == 0;
+}
+
+} // namespace
+
+bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
+  CommandGroup &c = ctx.cmd;
+  if (count == 0)
+    return true;
+  const std::uint64_t needed = std::uint64_t{c.cmdArgsLength} + count + 1;
+  if (needed > 0x7FFFFFFFu)
+    return false;
+  if (c.cmdArgs == nullptr || needed > c.cmdArgsCapacity) {
+    // Grow geometrically so that a long text costs linear time.
+    std::uint64_t capacity = c.cmdArgs == nullptr ? 64 : c.cmdArgsCapacity;
+    while (capacity < needed)
+      capacity *= 2;
+    if (capacity > 0x7FFFFFFFu)
+      capacity = needed;
+    const auto size = static_cast<std::uint32_t>(capacity);
+    void *grown =
+        c.cmdArgs == nullptr ? hostAlloc(ctx, size) : hostRealloc(ctx, c.cmdArgs, size);
+    if (grown == nullptr)
+      return false;
+    c.cmdArgs = static_cast<char *>(grown);
+    c.cmdArgsCapacity = size;
+  }
+  std::memcpy(c.cmdArgs + c.cmdArgsLength, bytes, count);
+  c.cmdArgsLength += count;
+  c.cmdArgs[c.cmdArgsLength] = '\0';
+  return true;
+}
+
+void beginArguments(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  c.cmdState = 2;
+  c.fieldCount = 0;
+  c.checkNext = 0;
+  c.commaPending = 0;
+  ctx.argsContinued = 0;
+}
+
+Collect collectArguments(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  const bool isTS = nameIs(ctx, "TS");
+  const bool isFM = nameIs(ctx, "FM");
+  for (;;) {
+    if (c.commaPending != 0) {
+      // A TS comma ended the last window: a capital letter after it ends
+      // the text before the comma, which has been consumed but not copied.
+      if (windowExhausted(ctx))
+        break;
+      c.commaPending = 0;
+      c.boundaryPending = 0;
+      if (isCapital(*ctx.in)) {
+        ctx.argsContinued = 0;
+        return Collect::Done;
+      }
+      const std::uint8_t comma = ',';
+      if (!appendArguments(ctx, &comma, 1))
+        return Collect::Failed;
+      c.checkNext = 1;
+    }
+    if (windowExhausted(ctx))
+      break;
+    const std::uint8_t b = *ctx.in;
+    if (c.checkNext != 0) {
+      // Each byte after a copied byte is looked at before it is copied.
+      c.checkNext = 0;
+      if (b == ',') {
+        ++c.fieldCount;
+        if (c.fieldCount < c.cmdMaxFields && isTS) {
+          if (windowLeft(ctx) == 1) {
+            consume(ctx);
+            c.commaPending = 1;
+            c.boundaryPending = 1;
+            break;
+          }
+          if (isCapital(ctx.in[1]))
+            break;
+        }
+      }
+      if (isFM)
+        c.fieldCount = c.cmdMaxFields;
+    }
+    if (c.fieldCount >= c.cmdMaxFields)
+      break;
+    if (b == kEndOfFile || b == kCommandOpen || b == kCommandClose || b == ';')
+      break;
+    // Copy a run of bytes that need no look, or the one byte at hand.
+    std::uint32_t n = 1;
+    if (!isFM && b != ',') {
+      const std::uint32_t left = windowLeft(ctx);
+      while (n < left && !kArgumentStops.stop[ctx.in[n]])
+        ++n;
+    }
+    if (!appendArguments(ctx, ctx.in, n))
+      return Collect::Failed;
+    advance(ctx, n);
+    c.checkNext = 1;
+  }
+  if (windowExhausted(ctx)) {
+    ctx.argsContinued = 1;
+    return Collect::Pending;
+  }
+  if (*ctx.in == kEndOfFile)
+    return Collect::Failed;
+  if (*ctx.in == ';')
+    consume(ctx);
+  ctx.argsContinued = 0;
+  return Collect::Done;
+}
+
+void beginFootnoteText(ReaderContext &ctx) {
+  ctx.cmd.cmdState = 2;
+  ctx.argsContinued = 0;
+  ctx.footnoteStart = inputOffset(ctx);
+  ctx.footnoteDepth = 1;
+}
+
+Collect collectFootnoteText(ReaderContext &ctx) {
+  std::uint32_t depth = ctx.footnoteDepth;
+  while (!windowExhausted(ctx)) {
+    const std::uint32_t left = windowLeft(ctx);
+    std::uint32_t n = 0;
+    while (n < left && ctx.in[n] != kCommandOpen && ctx.in[n] != kCommandClose)
+      ++n;
+    if (n == left) {
+      if (!appendArguments(ctx, ctx.in, n))
+        return Collect::Failed;
+      advance(ctx, n);
+      break;
+    }
+    // ctx.in[n] is a delimiter: copy up to and including it, unless it is
+    // the 0xAF that balances the command's opening 0xAE.
+    if (ctx.in[n] == kCommandClose && depth == 1) {
+      if (!appendArguments(ctx, ctx.in, n))
+        return Collect::Failed;
+      advance(ctx, n);
+      ctx.footnoteDepth = depth;
+      ctx.argsContinued = 0;
+      return Collect::Done;
+    }
+    depth = ctx.in[n] == kCommandOpen ? depth + 1 : depth - 1;
+    if (!appendArguments(ctx, ctx.in, n + 1))
+      return Collect::Failed;
+    advance(ctx, n + 1);
+  }
+  ctx.footnoteDepth = depth;
+  ctx.argsContinued = 1;
+  return Collect::Pending;
+}
+
+} // namespace xyw

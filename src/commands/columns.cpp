@@ -1,0 +1,11 @@
+// PROVISIONAL: these rows pass their items over until their handlers are built.
+#include "commands/handlers.h"
+#include "commands/reader.h"
+
+namespace xyw {
+
+int handleCT(ReaderContext &ctx) { return skipCommand(ctx); }
+int handleCO(ReaderContext &ctx) { return skipCommand(ctx); }
+int handleEC(ReaderContext &ctx) { return skipCommand(ctx); }
+
+} // namespace xyw

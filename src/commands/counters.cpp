@@ -1,0 +1,10 @@
+// PROVISIONAL: these rows pass their items over until their handlers are built.
+#include "commands/handlers.h"
+#include "commands/reader.h"
+
+namespace xyw {
+
+int handleDC(ReaderContext &ctx) { return skipCommand(ctx); }
+int handleC(ReaderContext &ctx) { return skipCommand(ctx); }
+
+} // namespace xyw

@@ -1,0 +1,9 @@
+// PROVISIONAL: these rows pass their items over until their handlers are built.
+#include "commands/handlers.h"
+#include "commands/reader.h"
+
+namespace xyw {
+
+int handleIG(ReaderContext &ctx) { return skipCommand(ctx); }
+
+} // namespace xyw

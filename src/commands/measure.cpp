@@ -1,0 +1,122 @@
+#include "commands/measure.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace xyw {
+
+namespace {
+
+struct UnitRow {
+  char name[8];
+  double factor;
+};
+
+constexpr UnitRow kUnitTable[10] = {
+    {"CI", 1440 / 5.63}, {"CM", 1440 / 2.54}, {"DD", 1440 / 67.55}, {"DI", 1440 / 10.0},
+    {"IN", 1440 / 1.0},  {"LI", 1440 / 6.0},  {"MM", 1440 / 25.4},  {"PI", 1440 / 6.0},
+    {"PT", 1440 / 72.0}, {"TW", 1440 / 12.0},
+};
+
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// A field's unit name and its rest end at these.
+bool endsField(char c) {
+  return c == '\0' || c == ',' || c == '/' || c == 'x' ||
+         static_cast<unsigned char>(c) == 0xAF;
+}
+
+// Reads a decimal number in the form strtod accepts (white space, sign,
+// digits with an optional point and fraction, an optional exponent),
+// independently of the process's locale. Returns the end of the number, or
+// `text` when there is none.
+const char *parseNumber(const char *text, double *value) {
+  const char *p = text;
+  while (isSpace(*p))
+    ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = *p == '-';
+    ++p;
+  }
+  const char *digits = p;
+  int mantissaDigits = 0;
+  while (isDigitChar(*p)) {
+    ++p;
+    ++mantissaDigits;
+  }
+  if (*p == '.') {
+    ++p;
+    while (isDigitChar(*p)) {
+      ++p;
+      ++mantissaDigits;
+    }
+  }
+  if (mantissaDigits == 0) {
+    *value = 0.0;
+    return text;
+  }
+  if (*p == 'e' || *p == 'E') {
+    const char *q = p + 1;
+    if (*q == '+' || *q == '-')
+      ++q;
+    if (isDigitChar(*q)) {
+      while (isDigitChar(*q))
+        ++q;
+      p = q;
+    }
+  }
+  double magnitude = 0.0;
+  const auto parsed = std::from_chars(digits, p, magnitude, std::chars_format::general);
+  if (parsed.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone on overflow and underflow; strtod
+    // gives infinity or zero. Tell them apart by the exponent's sign.
+    const char *e = digits;
+    while (e < p && *e != 'e' && *e != 'E')
+      ++e;
+    const bool smallExponent = e < p && e[1] == '-';
+    magnitude = smallExponent ? 0.0 : HUGE_VAL;
+  } else if (parsed.ec != std::errc()) {
+    magnitude = 0.0;
+  }
+  *value = negative ? -magnitude : magnitude;
+  return p;
+}
+
+} // namespace
+
+double lookupUnit(const char *name) {
+  for (const UnitRow &row : kUnitTable)
+    if (std::strcmp(row.name, name) == 0)
+      return row.factor;
+  return kUnknownUnit;
+}
+
+int readMeasurement(ReaderContext &ctx, const char **cursor, double *number, double *factor) {
+  if (cursor == nullptr || *cursor == nullptr)
+    return 0;
+  const char *text = *cursor;
+  if (*text == '\0')
+    return 1;
+  double value = 0.0;
+  const char *p = parseNumber(text, &value);
+  char unit[3] = {};
+  int unitLength = 0;
+  while (unitLength < 2 && !endsField(*p))
+    unit[unitLength++] = *p++;
+  const double unitFactor = unitLength == 0 ? ctx.defaultUnit : lookupUnit(unit);
+  if (ctx.tabParsing != 1) {
+    while (!endsField(*p))
+      ++p;
+    if (*p == ',')
+      ++p;
+  }
+  *cursor = p;
+  *number = value;
+  *factor = unitFactor;
+  return 1;
+}
+
+} // namespace xyw

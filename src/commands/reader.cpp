@@ -1,0 +1,338 @@
+#include "commands/reader.h"
+
+#include <cstring>
+
+#include "commands/arguments.h"
+#include "commands/input.h"
+#include "commands/styles.h"
+#include "commands/table.h"
+#include "tokens/writers.h"
+
+namespace xyw {
+
+namespace {
+
+void clearName(CommandGroup &c) {
+  c.cmdName[0] = '\0';
+  c.nameLength = 0;
+  c.found = 0;
+  c.letterPending = 0;
+}
+
+// The clean-up after every item: name and argument text emptied, the
+// argument buffer kept for the next item.
+void endItem(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  clearName(c);
+  clearArguments(ctx);
+  c.skipNested = 0;
+  c.cmdState = 0;
+  c.fieldCount = 0;
+  c.checkNext = 0;
+  c.commaPending = 0;
+  c.handlerResume = 0;
+  c.captureCount = 0;
+  c.step = CommandStep::ItemStart;
+}
+
+// The command's closing 0xAF (or the end of the text) also ends a style or
+// note format definition that its items were writing.
+void endCommand(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  c.inCommand = 0;
+  c.cmdState = 0;
+  c.step = CommandStep::ItemStart;
+  if (c.inStyleDefinition != 0)
+    finishStyleDefinition(ctx);
+  c.inNoteFormat = 0;
+}
+
+// Appends capital letters to the mnemonic until a row matches. Returns
+// false when the window ran out before the mnemonic was decided.
+bool collectMnemonic(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  for (;;) {
+    if (windowExhausted(ctx))
+      return false;
+    const std::uint8_t b = *ctx.in;
+    if (c.letterPending != 0) {
+      // A lone "C" is looked up only before a digit, so that CO and CT
+      // are reached.
+      c.letterPending = 0;
+      if (isDigit(b) && lookupCommand(ctx) != 0) {
+        c.found = 1;
+        break;
+      }
+    }
+    if (b == kEndOfFile || !isCapital(b) || c.nameLength == 29)
+      break;
+    c.cmdName[c.nameLength++] = static_cast<char>(b);
+    c.cmdName[c.nameLength] = '\0';
+    consume(ctx);
+    if (c.nameLength == 1 && b == 'C') {
+      c.letterPending = 1;
+      continue;
+    }
+    if (lookupCommand(ctx) != 0) {
+      c.found = 1;
+      break;
+    }
+  }
+  if (c.found == 0) {
+    c.cmdHandler = skipCommand;
+    c.cmdMaxFields = 0;
+  }
+  return true;
+}
+
+// Passes over a tab-delimited span up to and including its closing tab.
+// Returns false when the window ran out inside it.
+bool passSpan(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  while (!windowExhausted(ctx)) {
+    const std::uint8_t b = *ctx.in;
+    if (b == kEndOfFile)
+      break;
+    consume(ctx);
+    if (b == 0x09) {
+      c.boundaryPending = 0;
+      break;
+    }
+  }
+  if (c.boundaryPending != 0 && windowExhausted(ctx))
+    return false;
+  c.boundaryPending = 0;
+  c.cmdHandler = skipCommand;
+  c.cmdMaxFields = 0;
+  return true;
+}
+
+// Passes over the rest of the command for a handler that asked for it,
+// counting nested delimiters; the bytes count toward the latest header or
+// footer range. Returns Pending when the window ran out.
+Collect passNested(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  // Only a range that was recorded for the latest header or footer grows.
+  StreamRange *range = ctx.streams != nullptr && ctx.streamCount > 0 &&
+                               ctx.streamRecorded == ctx.streamCount
+                           ? &ctx.streams[ctx.streamCount - 1]
+                           : nullptr;
+  while (!windowExhausted(ctx)) {
+    const std::uint32_t left = windowLeft(ctx);
+    std::uint32_t n = 0;
+    while (n < left && ctx.in[n] != kCommandOpen && ctx.in[n] != kCommandClose &&
+           ctx.in[n] != kEndOfFile)
+      ++n;
+    if (range != nullptr)
+      range->length += n;
+    advance(ctx, n);
+    if (n == left)
+      break;
+    const std::uint8_t b = *ctx.in;
+    if (b == kEndOfFile)
+      return Collect::Failed;
+    if (b == kCommandClose && c.skipDepth == 1)
+      return Collect::Done;
+    c.skipDepth = b == kCommandOpen ? c.skipDepth + 1 : c.skipDepth - 1;
+    if (range != nullptr)
+      range->length += 1;
+    consume(ctx);
+  }
+  return Collect::Pending;
+}
+
+} // namespace
+
+void clearArguments(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  if (c.cmdArgs != nullptr)
+    c.cmdArgs[0] = '\0';
+  c.cmdArgsLength = 0;
+}
+
+void resetCommandState(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  clearName(c);
+  clearArguments(ctx);
+  c.cmdHandler = nullptr;
+  c.cmdMaxFields = 0;
+  c.inCommand = 0;
+  c.inStyleDefinition = 0;
+  c.inNoteFormat = 0;
+  c.skipNested = 0;
+  c.boundaryPending = 0;
+  c.cmdState = 0;
+  c.step = CommandStep::ItemStart;
+  c.fieldCount = 0;
+  c.checkNext = 0;
+  c.commaPending = 0;
+  c.lastByte = 0;
+  c.skipDepth = 0;
+  c.handlerResume = 0;
+  c.captureCount = 0;
+  ctx.argsContinued = 0;
+  ctx.footnoteStart = 0;
+  ctx.footnoteDepth = 1;
+}
+
+int lookupCommand(ReaderContext &ctx) {
+  const CommandRow *row = findCommand(ctx.cmd.cmdName);
+  if (row == nullptr)
+    return 0;
+  ctx.cmd.cmdHandler = row->handler;
+  ctx.cmd.cmdMaxFields = row->maxFields;
+  return 1;
+}
+
+int skipCommand(ReaderContext &ctx) {
+  while (!windowExhausted(ctx)) {
+    const std::uint8_t b = *ctx.in;
+    if (b == kEndOfFile || b == kCommandClose)
+      return kDone;
+    // A capital letter right after a comma begins the next item.
+    if (isCapital(b) && ctx.cmd.lastByte == ',')
+      return kDone;
+    consume(ctx);
+  }
+  return kNeedInput;
+}
+
+int readEmbeddedCommand(ReaderContext &ctx) {
+  CommandGroup &c = ctx.cmd;
+  c.inCommand = 1;
+  int result = kDone;
+  for (;;) {
+    switch (c.step) {
+    case CommandStep::ItemStart: {
+      if (windowExhausted(ctx))
+        return kDone;
+      // Between items the call may end once the output is full; the next
+      // call goes on with the next item.
+      if (outputFull(ctx))
+        return kDone;
+      const std::uint8_t b = *ctx.in;
+      if (b == kCommandClose || b == kEndOfFile) {
+        endCommand(ctx);
+        return kDone;
+      }
+      // The command's own 0xAE, or a nested one where an item could begin:
+      // its 0xAF ends this command too.
+      if (b == kCommandOpen) {
+        consume(ctx);
+        c.step = CommandStep::ItemComma;
+      } else {
+        c.step = CommandStep::ItemComma;
+        continue;
+      }
+      break;
+    }
+    case CommandStep::ItemComma:
+      if (windowExhausted(ctx))
+        return kDone;
+      if (*ctx.in == ',')
+        consume(ctx);
+      c.step = CommandStep::MnemonicStart;
+      break;
+    case CommandStep::MnemonicStart:
+      if (windowExhausted(ctx))
+        return kDone;
+      c.cmdState = 1;
+      if (*ctx.in == 0x09) {
+        consume(ctx);
+        c.boundaryPending = 1;
+        c.step = CommandStep::Span;
+      } else {
+        clearName(c);
+        c.step = CommandStep::Mnemonic;
+      }
+      break;
+    case CommandStep::Span:
+      if (!passSpan(ctx))
+        return kDone;
+      c.step = CommandStep::Dispatch;
+      break;
+    case CommandStep::Mnemonic:
+      if (!collectMnemonic(ctx))
+        return kDone;
+      c.step = CommandStep::AfterMnemonic;
+      break;
+    case CommandStep::AfterMnemonic: {
+      if (windowExhausted(ctx))
+        return kDone;
+      const std::uint8_t b = *ctx.in;
+      if (b == ',' || b == kCommandClose || b == kEndOfFile) {
+        c.step = CommandStep::Dispatch;
+      } else if (std::strcmp(c.cmdName, "FN") == 0) {
+        beginFootnoteText(ctx);
+        c.step = CommandStep::FootnoteArgs;
+      } else {
+        beginArguments(ctx);
+        c.step = CommandStep::ArgsStart;
+      }
+      break;
+    }
+    case CommandStep::ArgsStart:
+      if (windowExhausted(ctx))
+        return kDone;
+      if (*ctx.in == '=')
+        consume(ctx);
+      c.step = CommandStep::Args;
+      break;
+    case CommandStep::Args:
+    case CommandStep::FootnoteArgs: {
+      const Collect collected = c.step == CommandStep::Args ? collectArguments(ctx)
+                                                             : collectFootnoteText(ctx);
+      if (collected == Collect::Failed) {
+        endItem(ctx);
+        return kFailed;
+      }
+      if (collected == Collect::Pending)
+        return kDone;
+      c.step = CommandStep::Dispatch;
+      break;
+    }
+    case CommandStep::Dispatch:
+    case CommandStep::Handler: {
+      if (c.step == CommandStep::Handler) {
+        if (windowExhausted(ctx))
+          return kDone;
+        c.handlerResume = 1;
+      } else {
+        c.handlerResume = 0;
+      }
+      c.cmdState = 3;
+      result = c.cmdHandler(ctx);
+      if (result == kNeedInput) {
+        // Only a handler that met the end of the window waits for more.
+        if (windowExhausted(ctx)) {
+          c.step = CommandStep::Handler;
+          return kDone;
+        }
+        result = kDone;
+      }
+      if (result == kFailed) {
+        endItem(ctx);
+        return kFailed;
+      }
+      if (c.skipNested != 0) {
+        c.skipDepth = 1;
+        c.step = CommandStep::SkipNested;
+      } else {
+        endItem(ctx);
+      }
+      break;
+    }
+    case CommandStep::SkipNested: {
+      const Collect passed = passNested(ctx);
+      if (passed == Collect::Pending)
+        return kDone;
+      endItem(ctx);
+      if (passed == Collect::Failed)
+        return kFailed;
+      break;
+    }
+    }
+  }
+}
+
+} // namespace xyw

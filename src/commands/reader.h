@@ -1,0 +1,32 @@
+// The command reader: splits an embedded command into items, recognises
+// each mnemonic, collects its argument text and calls its handler once.
+#pragma once
+
+#include <cstdint>
+
+#include "reader/context.h"
+
+namespace xyw {
+
+// Reads an embedded command, or the rest of one, from the current window.
+// Returns 0 when a handler or the argument collection failed, else 1. The
+// command is finished when `cmd.inCommand` is 0 on return: `in` then rests
+// on the closing 0xAF (not consumed) or on the end-of-file byte. Otherwise
+// the window ran out, or the output is full between two items, and the next
+// call goes on where this one stopped.
+int readEmbeddedCommand(ReaderContext &ctx);
+
+// Searches the command table for cmdName; on a match sets cmdHandler and
+// cmdMaxFields and returns 1, else returns 0.
+int lookupCommand(ReaderContext &ctx);
+
+// The handler of unrecognised items and of GB, GS and TM.
+int skipCommand(ReaderContext &ctx);
+
+// Forgets any command in progress (a new stream, a note's text).
+void resetCommandState(ReaderContext &ctx);
+
+// Empties the argument text without releasing its buffer.
+void clearArguments(ReaderContext &ctx);
+
+} // namespace xyw

@@ -1,0 +1,85 @@
+#include "scanner/translate.h"
+
+#include "commands/input.h"
+#include "scanner/charmaps.h"
+#include "tokens/writers.h"
+
+namespace xyw {
+
+namespace {
+
+constexpr std::uint8_t kEmptySlot = 0xFF;
+
+std::uint32_t specialFont(const ReaderContext &ctx, std::uint8_t selector) {
+  switch (selector) {
+  case 1:
+    return ctx.lineDrawFont;
+  case 2:
+    return ctx.symbolFont;
+  default:
+    return ctx.wingdingsFont;
+  }
+}
+
+void writeCurrentFont(ReaderContext &ctx) {
+  writeFont(ctx, ctx.chars.font.fontNumber - 1, ctx.chars.font.fontSize);
+}
+
+int hexValue(std::uint8_t b) {
+  if (b >= '0' && b <= '9')
+    return b - '0';
+  if (b >= 'A' && b <= 'F')
+    return b - 'A' + 10;
+  return -1;
+}
+
+} // namespace
+
+void translateSingle(ReaderContext &ctx, std::uint8_t byte) {
+  const CharMapEntry entry = kSingleByteMap[byte];
+  if (entry.selector == 1)
+    writeFont(ctx, ctx.lineDrawFont, ctx.chars.font.fontSize);
+  if (entry.character != 0)
+    writeText(ctx, &entry.character, 1);
+  if (entry.selector == 1)
+    writeCurrentFont(ctx);
+}
+
+void translateTriple(ReaderContext &ctx, std::uint8_t code, std::uint8_t set) {
+  CharMapEntry entry{0, '?'};
+  if (set == 0)
+    entry = kExtendedSet0Map[code];
+  else if (set == 2)
+    entry = kExtendedSet2Map[code];
+  if (entry.selector != 0)
+    writeFont(ctx, specialFont(ctx, entry.selector), ctx.chars.font.fontSize);
+  writeText(ctx, &entry.character, 1);
+  writeCurrentFont(ctx);
+}
+
+void readHexEscape(ReaderContext &ctx) {
+  CharGroup &chars = ctx.chars;
+  while (!windowExhausted(ctx) && *ctx.in != kEndOfFile &&
+         (chars.hexDigits[0] == kEmptySlot || chars.hexDigits[1] == kEmptySlot)) {
+    const int value = hexValue(*ctx.in);
+    if (value < 0) {
+      // Not an escape after all: the byte is scanned as usual.
+      chars.hexDigits[0] = kEmptySlot;
+      chars.hexDigits[1] = kEmptySlot;
+      chars.hexPending = 0;
+      return;
+    }
+    if (chars.hexDigits[0] == kEmptySlot)
+      chars.hexDigits[0] = static_cast<std::uint8_t>(value * 16);
+    else
+      chars.hexDigits[1] = static_cast<std::uint8_t>(value);
+    consume(ctx);
+  }
+  if (chars.hexDigits[0] != kEmptySlot && chars.hexDigits[1] != kEmptySlot) {
+    chars.hexDigits[0] = kEmptySlot;
+    chars.hexDigits[1] = kEmptySlot;
+    chars.hexPending = 0;
+  }
+}
+
+} // namespace xyw

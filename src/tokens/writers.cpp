@@ -1,0 +1,111 @@
+#include "tokens/writers.h"
+
+#include "platform/strings.h"
+
+namespace xyw {
+
+void writeText(ReaderContext &ctx, const void *bytes, std::uint32_t count) {
+  putU8(ctx, XYW_TOKEN_TEXT);
+  putU32(ctx, count);
+  if (count != 0)
+    std::memcpy(ctx.out, bytes, count);
+  ctx.out += count;
+}
+
+void writeParaEnd(ReaderContext &ctx) { putU8(ctx, XYW_TOKEN_PARA_END); }
+
+void writePageBreak(ReaderContext &ctx) { putU8(ctx, XYW_TOKEN_PAGE_BREAK); }
+
+void writeTab(ReaderContext &ctx) {
+  putU8(ctx, XYW_TOKEN_TAB);
+  putU8(ctx, 0);
+}
+
+void writeAttribute(ReaderContext &ctx, std::uint32_t code) {
+  putU8(ctx, XYW_TOKEN_ATTRIBUTE);
+  putU32(ctx, code);
+}
+
+void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size) {
+  putU8(ctx, XYW_TOKEN_FONT);
+  putU32(ctx, fontIndex);
+  putU32(ctx, static_cast<std::uint32_t>(size));
+}
+
+void writeColor(ReaderContext &ctx, std::uint32_t which, std::uint32_t color) {
+  putU8(ctx, XYW_TOKEN_COLOR);
+  putU8(ctx, which);
+  putU32(ctx, color);
+}
+
+void writeParaIndent(ReaderContext &ctx, double left, double right, double firstLine,
+                     std::uint8_t alignment) {
+  putU8(ctx, XYW_TOKEN_PARA_INDENT);
+  putI32(ctx, left);
+  putI32(ctx, right);
+  putI32(ctx, firstLine);
+  putU8(ctx, alignment);
+}
+
+void writeParaSpacing(ReaderContext &ctx, double spacing) {
+  putU8(ctx, XYW_TOKEN_PARA_SPACING);
+  putU32(ctx, 0);
+  putI32(ctx, spacing);
+}
+
+void writeLineSpacing(ReaderContext &ctx, std::uint8_t code) {
+  putU8(ctx, XYW_TOKEN_LINE_SPACING);
+  putU8(ctx, code);
+}
+
+void writeTabStops(ReaderContext &ctx, const ParaGroup &tabs) {
+  // A count outside the table (never set so by a command) is written as far
+  // as the table goes, so that the token always matches its entries.
+  std::int32_t count = tabs.tabCount;
+  if (count < 0)
+    count = 0;
+  if (count > kMaxTabs)
+    count = kMaxTabs;
+  putU8(ctx, XYW_TOKEN_TAB_STOPS);
+  putU32(ctx, static_cast<std::uint32_t>(count));
+  for (int i = 0; i < count; ++i) {
+    putU8(ctx, tabs.tabTypes[i]);
+    putI32(ctx, tabs.tabPositions[i]);
+  }
+}
+
+void writePageLayoutValues(ReaderContext &ctx, const std::int32_t values[6]) {
+  putU8(ctx, XYW_TOKEN_PAGE_LAYOUT);
+  putU8(ctx, 2);
+  for (int i = 0; i < 6; ++i)
+    putU32(ctx, static_cast<std::uint32_t>(values[i]));
+  putU32(ctx, 0xFFFFFFFFu);
+  putU32(ctx, 0xFFFFFFFFu);
+}
+
+void writeStreamReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t pages,
+                          std::uint32_t number) {
+  putU8(ctx, XYW_TOKEN_REFERENCE);
+  putU8(ctx, kind);
+  putU8(ctx, pages);
+  putU32(ctx, number);
+}
+
+void writeFieldReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t format,
+                         std::uint32_t fieldSize) {
+  putU8(ctx, XYW_TOKEN_REFERENCE);
+  putU8(ctx, kind);
+  putU8(ctx, format);
+  std::memset(ctx.out, 0x0B, fieldSize);
+  ctx.out += fieldSize;
+}
+
+void writeColumnBreak(ReaderContext &ctx) { putU8(ctx, XYW_TOKEN_COLUMN_BREAK); }
+
+void writeDecimalText(ReaderContext &ctx, std::int32_t value) {
+  char digits[12];
+  const int length = platform::formatDecimal(digits, value);
+  writeText(ctx, digits, static_cast<std::uint32_t>(length));
+}
+
+} // namespace xyw

@@ -1,0 +1,71 @@
+// Token writers: each writes one whole token at the output cursor and leaves
+// the cursor just after it. Integers are little-endian and unaligned.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "reader/context.h"
+
+namespace xyw {
+
+inline void putU8(ReaderContext &ctx, std::uint32_t value) {
+  *ctx.out++ = static_cast<std::uint8_t>(value);
+}
+
+inline void putU32(ReaderContext &ctx, std::uint32_t value) {
+  ctx.out[0] = static_cast<std::uint8_t>(value);
+  ctx.out[1] = static_cast<std::uint8_t>(value >> 8);
+  ctx.out[2] = static_cast<std::uint8_t>(value >> 16);
+  ctx.out[3] = static_cast<std::uint8_t>(value >> 24);
+  ctx.out += 4;
+}
+
+// Twips held as doubles become 32-bit integers by truncation toward zero.
+// Values beyond the 32-bit range (from hostile measurements) saturate
+// rather than invoke undefined behaviour.
+inline std::int32_t truncateToInt(double value) {
+  if (!(value == value))
+    return 0;
+  if (value >= 2147483647.0)
+    return 2147483647;
+  if (value <= -2147483648.0)
+    return -2147483647 - 1;
+  return static_cast<std::int32_t>(value);
+}
+
+inline void putI32(ReaderContext &ctx, double value) {
+  putU32(ctx, static_cast<std::uint32_t>(truncateToInt(value)));
+}
+
+inline std::uint32_t outputLength(const ReaderContext &ctx) {
+  return static_cast<std::uint32_t>(ctx.out - ctx.outStart);
+}
+
+inline bool outputFull(const ReaderContext &ctx) { return outputLength(ctx) >= kOutputLimit; }
+
+void writeText(ReaderContext &ctx, const void *bytes, std::uint32_t count);
+void writeParaEnd(ReaderContext &ctx);
+void writePageBreak(ReaderContext &ctx);
+void writeTab(ReaderContext &ctx);
+void writeAttribute(ReaderContext &ctx, std::uint32_t code);
+void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size);
+void writeColor(ReaderContext &ctx, std::uint32_t which, std::uint32_t color);
+void writeParaIndent(ReaderContext &ctx, double left, double right, double firstLine,
+                     std::uint8_t alignment);
+void writeParaSpacing(ReaderContext &ctx, double spacing);
+void writeLineSpacing(ReaderContext &ctx, std::uint8_t code);
+void writeTabStops(ReaderContext &ctx, const ParaGroup &tabs);
+// The eight values of a PageLayout token, already as integers.
+void writePageLayoutValues(ReaderContext &ctx, const std::int32_t values[6]);
+// Reference token of kind 0 or 1: a header or footer stream.
+void writeStreamReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t pages,
+                          std::uint32_t number);
+// Reference token with a host-filled field of `fieldSize` bytes of 0x0B.
+void writeFieldReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t format,
+                         std::uint32_t fieldSize);
+void writeColumnBreak(ReaderContext &ctx);
+// Text token holding a number in decimal digits.
+void writeDecimalText(ReaderContext &ctx, std::int32_t value);
+
+} // namespace xyw
