@@ -1,0 +1,333 @@
+#include "host_kit.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+namespace xyw::host {
+
+// ---- MemoryStream
+
+MemoryStream::MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {
+  stream_.base.read = &MemoryStream::read;
+  stream_.base.seek = &MemoryStream::seek;
+  stream_.base.tell = &MemoryStream::tell;
+  stream_.self = this;
+}
+
+std::uint32_t XYW_CALL MemoryStream::read(HostStream *stream, void *buffer, std::uint32_t count) {
+  MemoryStream *self = reinterpret_cast<Stream *>(stream)->self;
+  ++self->readCalls_;
+  if (count > self->largestRead_)
+    self->largestRead_ = count;
+  if (self->failFrom_ != 0 && self->readCalls_ >= self->failFrom_)
+    return 0;
+  if (self->position_ >= self->bytes_.size())
+    return 0;
+  const std::uint64_t left = self->bytes_.size() - self->position_;
+  const auto n = static_cast<std::uint32_t>(left < count ? left : count);
+  std::memcpy(buffer, self->bytes_.data() + self->position_, n);
+  self->position_ += n;
+  return n;
+}
+
+std::int32_t XYW_CALL MemoryStream::seek(HostStream *stream, std::int32_t offset,
+                                         std::uint32_t origin) {
+  MemoryStream *self = reinterpret_cast<Stream *>(stream)->self;
+  const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(self->bytes_.size()) : 0;
+  const std::int64_t target = base + offset;
+  if (target < 0)
+    return 0;
+  self->position_ = static_cast<std::uint64_t>(target);
+  return 1;
+}
+
+std::uint32_t XYW_CALL MemoryStream::tell(HostStream *stream) {
+  return static_cast<std::uint32_t>(reinterpret_cast<Stream *>(stream)->self->position_);
+}
+
+// ---- FileStream
+
+FileStream::~FileStream() {
+  if (file_ != nullptr)
+    std::fclose(file_);
+}
+
+bool FileStream::open(const std::string &path) {
+  stream_.base.read = &FileStream::read;
+  stream_.base.seek = &FileStream::seek;
+  stream_.base.tell = &FileStream::tell;
+  stream_.self = this;
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+std::uint32_t XYW_CALL FileStream::read(HostStream *stream, void *buffer, std::uint32_t count) {
+  FileStream *self = reinterpret_cast<Stream *>(stream)->self;
+  const std::size_t n = std::fread(buffer, 1, count, self->file_);
+  if (n == 0 && std::ferror(self->file_) != 0) {
+    self->readFailed_ = true;
+    self->error_ = std::strerror(errno);
+  }
+  return static_cast<std::uint32_t>(n);
+}
+
+std::int32_t XYW_CALL FileStream::seek(HostStream *stream, std::int32_t offset,
+                                       std::uint32_t origin) {
+  FileStream *self = reinterpret_cast<Stream *>(stream)->self;
+  return std::fseek(self->file_, offset, origin == 2 ? SEEK_END : SEEK_SET) == 0 ? 1 : 0;
+}
+
+std::uint32_t XYW_CALL FileStream::tell(HostStream *stream) {
+  const long position = std::ftell(reinterpret_cast<Stream *>(stream)->self->file_);
+  return position < 0 ? 0 : static_cast<std::uint32_t>(position);
+}
+
+// ---- Allocator
+
+Allocator::Allocator() {
+  services_.base.alloc = &Allocator::alloc;
+  services_.base.free = &Allocator::free;
+  services_.base.realloc = &Allocator::realloc;
+  services_.self = this;
+}
+
+Allocator::~Allocator() { releaseAll(); }
+
+Allocator *Allocator::from(void *allocator) {
+  // The library passes the address of the allocator slot.
+  auto *base = reinterpret_cast<HostServices *>(static_cast<char *>(allocator) -
+                                                offsetof(HostServices, allocator));
+  return reinterpret_cast<Services *>(base)->self;
+}
+
+bool Allocator::shouldFail() {
+  ++allocations_;
+  const bool fail = (failAt_ != 0 && allocations_ == failAt_) ||
+                    (failFrom_ != 0 && allocations_ >= failFrom_);
+  if (fail)
+    ++failures_;
+  return fail;
+}
+
+std::uint64_t Allocator::liveBytes() const { return bytes_; }
+
+void *XYW_CALL Allocator::alloc(void *allocator, std::uint32_t size) {
+  Allocator *self = from(allocator);
+  if (self->shouldFail())
+    return nullptr;
+  void *block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr)
+    return nullptr;
+  // Fresh memory is never zero here, so that the library cannot rely on it.
+  std::memset(block, 0xA5, size);
+  self->live_[block] = size;
+  self->bytes_ += size;
+  if (self->bytes_ > self->peakBytes_)
+    self->peakBytes_ = self->bytes_;
+  return block;
+}
+
+std::int32_t XYW_CALL Allocator::free(void *allocator, void *block) {
+  Allocator *self = from(allocator);
+  const auto found = self->live_.find(block);
+  if (found == self->live_.end()) {
+    ++self->badFrees_;
+    return 0;
+  }
+  self->bytes_ -= found->second;
+  self->live_.erase(found);
+  std::free(block);
+  return 1;
+}
+
+void *XYW_CALL Allocator::realloc(void *allocator, void *block, std::uint32_t size) {
+  Allocator *self = from(allocator);
+  if (block == nullptr)
+    return alloc(allocator, size);
+  const auto found = self->live_.find(block);
+  if (found == self->live_.end()) {
+    ++self->badFrees_;
+    return nullptr;
+  }
+  if (self->shouldFail())
+    return nullptr;
+  const std::uint32_t old = found->second;
+  void *grown = std::malloc(size == 0 ? 1 : size);
+  if (grown == nullptr)
+    return nullptr;
+  std::memcpy(grown, block, old < size ? old : size);
+  if (size > old)
+    std::memset(static_cast<char *>(grown) + old, 0xA5, size - old);
+  std::free(block);
+  self->live_.erase(found);
+  self->live_[grown] = size;
+  self->bytes_ = self->bytes_ - old + size;
+  if (self->bytes_ > self->peakBytes_)
+    self->peakBytes_ = self->bytes_;
+  return grown;
+}
+
+void Allocator::releaseAll() {
+  for (auto &[block, size] : live_)
+    std::free(block);
+  live_.clear();
+  bytes_ = 0;
+}
+
+// ---- FontTable
+
+std::string FontTable::name(std::uint32_t number) const {
+  if (number == 0 || number > names_.size())
+    return {};
+  return names_[number - 1];
+}
+
+std::uint32_t XYW_CALL FontTable::registerFont(std::uintptr_t data, std::uint32_t,
+                                               const void *descriptor) {
+  auto *self = reinterpret_cast<FontTable *>(data);
+  const char *face = static_cast<const char *>(descriptor) + XYW_FONT_FACE_OFFSET;
+  const std::string name(face, strnlen(face, XYW_FONT_FACE_SIZE));
+  self->registrations_.push_back(name);
+  for (std::size_t i = 0; i < self->names_.size(); ++i)
+    if (self->names_[i] == name)
+      return static_cast<std::uint32_t>(i + 1);
+  self->names_.push_back(name);
+  return static_cast<std::uint32_t>(self->names_.size());
+}
+
+// ---- driving a document
+
+namespace {
+
+std::uint32_t u32At(const std::string &s, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
+}
+
+StreamReading fillToEnd(ReaderInterface &reader, ReaderContext *ctx, const ReadOptions &options) {
+  StreamReading reading;
+  std::vector<std::uint8_t> buffer(options.bufferSize);
+  for (int call = 0;; ++call) {
+    if (call == options.maxCalls) {
+      reading.capped = true;
+      return reading;
+    }
+    FillCall fill;
+    fill.result = reader.fillBuffer(ctx, buffer.data(), &fill.length, &fill.percent, 0);
+    reading.calls.push_back(fill);
+    if (fill.length <= buffer.size())
+      reading.tokens.append(reinterpret_cast<const char *>(buffer.data()), fill.length);
+    if (fill.result == 0)
+      return reading;
+    if (fill.percent >= 100) {
+      reading.ok = true;
+      return reading;
+    }
+  }
+}
+
+} // namespace
+
+std::vector<std::uint32_t> announcedStreams(const std::string &t) {
+  std::vector<std::uint32_t> numbers;
+  std::size_t at = 0;
+  while (at < t.size()) {
+    const auto code = static_cast<unsigned char>(t[at]);
+    std::size_t size = 1;
+    switch (code) {
+    case XYW_TOKEN_TEXT:
+      size = 5 + u32At(t, at + 1);
+      break;
+    case XYW_TOKEN_PARA_INDENT:
+      size = 14;
+      break;
+    case XYW_TOKEN_TAB_STOPS:
+      size = 5 + 5 * std::size_t{u32At(t, at + 1)};
+      break;
+    case XYW_TOKEN_TAB:
+    case XYW_TOKEN_LINE_SPACING:
+      size = 2;
+      break;
+    case XYW_TOKEN_ATTRIBUTE:
+      size = 5;
+      break;
+    case XYW_TOKEN_PARA_SPACING:
+    case XYW_TOKEN_FONT:
+      size = 9;
+      break;
+    case XYW_TOKEN_COLUMNS: {
+      const std::uint32_t n = u32At(t, at + 1);
+      size = n == 0 ? 5 : 26 + 4 * std::size_t{n};
+      break;
+    }
+    case XYW_TOKEN_TABLE: {
+      const std::uint32_t n = u32At(t, at + 1);
+      size = n == 0 || n == 0xFFFFFFFFu ? 5 : 10 + 4 * std::size_t{n};
+      break;
+    }
+    case XYW_TOKEN_REFERENCE: {
+      const auto kind = static_cast<unsigned char>(t[at + 1]);
+      size = kind <= 1 ? 7 : kind == 5 ? 83 : 23;
+      if (kind <= 1)
+        numbers.push_back(u32At(t, at + 3));
+      break;
+    }
+    case XYW_TOKEN_PAGE_LAYOUT:
+      size = 34;
+      break;
+    case XYW_TOKEN_COLOR:
+      size = 6;
+      break;
+    case XYW_TOKEN_GRAPHIC:
+      size = 1 + std::strlen(t.c_str() + at + 1) + 1 + 56;
+      break;
+    default:
+      break;
+    }
+    at += size;
+  }
+  return numbers;
+}
+
+DocumentReading readDocument(HostStream *stream, Allocator &allocator, FontTable &fonts,
+                             const ReadOptions &options) {
+  DocumentReading document;
+  ReaderInterface reader{};
+  xywGetReaderInterface(&reader);
+  std::uint32_t flag = 0;
+  ReaderContext *ctx =
+      reader.allocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0);
+  if (ctx == nullptr)
+    return document;
+  document.allocated = true;
+  reader.initDoc(ctx, 0, 0, stream);
+  document.main = fillToEnd(reader, ctx, options);
+  if (document.main.ok && options.readSubDocuments) {
+    for (std::uint32_t number : announcedStreams(document.main.tokens)) {
+      StreamReading sub;
+      if (reader.openStream(ctx, 0, number) != 0) {
+        sub = fillToEnd(reader, ctx, options);
+        reader.closeStream(ctx, 0);
+      }
+      document.subDocuments.push_back(std::move(sub));
+    }
+  }
+  document.freeResult = reader.freeContext(ctx);
+  return document;
+}
+
+DocumentReading readDocument(const std::string &bytes, Allocator &allocator, FontTable &fonts,
+                             const ReadOptions &options) {
+  MemoryStream stream(bytes);
+  return readDocument(stream.stream(), allocator, fonts, options);
+}
+
+} // namespace xyw::host

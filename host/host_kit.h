@@ -1,0 +1,185 @@
+// The reusable host kit: what a program needs to drive the reader library
+// through its C interface. Streams over memory and files, an allocator
+// with fault injection and leak accounting, a font table, and a driver
+// that runs the whole host cycle of one document.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "xywreader/xywreader.h"
+
+namespace xyw::host {
+
+// A HostStream over bytes in memory. Reads can be made to fail.
+class MemoryStream {
+public:
+  explicit MemoryStream(std::string bytes = {});
+  MemoryStream(const MemoryStream &) = delete;
+  MemoryStream &operator=(const MemoryStream &) = delete;
+
+  HostStream *stream() { return &stream_.base; }
+  // The nth read call (1-based) and every later one return 0; 0 = never.
+  void failReadsFrom(int nth) { failFrom_ = nth; }
+  int readCalls() const { return readCalls_; }
+  // The largest count the library asked for, and whether a read ever
+  // started at an offset other than the last seek.
+  std::uint32_t largestRead() const { return largestRead_; }
+
+private:
+  struct Stream {
+    HostStream base;
+    MemoryStream *self;
+  };
+  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count);
+  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin);
+  static std::uint32_t XYW_CALL tell(HostStream *stream);
+
+  Stream stream_{};
+  std::string bytes_;
+  std::uint64_t position_ = 0;
+  int failFrom_ = 0;
+  int readCalls_ = 0;
+  std::uint32_t largestRead_ = 0;
+};
+
+// A HostStream over an open file, read on demand: the file is never held
+// in memory.
+class FileStream {
+public:
+  FileStream() = default;
+  ~FileStream();
+  FileStream(const FileStream &) = delete;
+  FileStream &operator=(const FileStream &) = delete;
+
+  // Opens path for reading; on failure returns false and sets error().
+  bool open(const std::string &path);
+  const std::string &error() const { return error_; }
+  HostStream *stream() { return &stream_.base; }
+  bool readFailed() const { return readFailed_; }
+
+private:
+  struct Stream {
+    HostStream base;
+    FileStream *self;
+  };
+  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count);
+  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin);
+  static std::uint32_t XYW_CALL tell(HostStream *stream);
+
+  Stream stream_{};
+  std::FILE *file_ = nullptr;
+  std::string error_;
+  bool readFailed_ = false;
+};
+
+// HostServices backed by malloc, with fault injection and accounting:
+// the nth allocation (alloc or realloc, 1-based) can fail, fresh memory is
+// filled with non-zero bytes, and leaks and bad frees are recorded.
+class Allocator {
+public:
+  Allocator();
+  Allocator(const Allocator &) = delete;
+  Allocator &operator=(const Allocator &) = delete;
+  ~Allocator();
+
+  HostServices *services() { return &services_.base; }
+  // The nth allocation and no other fails; 0 = none.
+  void failAt(int nth) { failAt_ = nth; }
+  // Every allocation from the nth on fails; 0 = none.
+  void failFrom(int nth) { failFrom_ = nth; }
+  int allocations() const { return allocations_; }
+  int failures() const { return failures_; }
+  std::size_t liveBlocks() const { return live_.size(); }
+  std::uint64_t liveBytes() const;
+  std::uint64_t peakBytes() const { return peakBytes_; }
+  int badFrees() const { return badFrees_; }
+  // Frees every block still live (after a leak has been recorded).
+  void releaseAll();
+
+private:
+  struct Services {
+    HostServices base;
+    Allocator *self;
+  };
+  static Allocator *from(void *allocator);
+  static void *XYW_CALL alloc(void *allocator, std::uint32_t size);
+  static std::int32_t XYW_CALL free(void *allocator, void *block);
+  static void *XYW_CALL realloc(void *allocator, void *block, std::uint32_t size);
+  bool shouldFail();
+
+  Services services_{};
+  std::map<void *, std::uint32_t> live_;
+  std::uint64_t bytes_ = 0;
+  std::uint64_t peakBytes_ = 0;
+  int allocations_ = 0;
+  int failures_ = 0;
+  int failAt_ = 0;
+  int failFrom_ = 0;
+  int badFrees_ = 0;
+};
+
+// The host's fonts: each name registered gets a number from 1 on; the same
+// name registered again gets the same number.
+class FontTable {
+public:
+  XywFontCallback callback() const { return &FontTable::registerFont; }
+  std::uintptr_t data() { return reinterpret_cast<std::uintptr_t>(this); }
+  // Name of font number n (1-based), or empty.
+  std::string name(std::uint32_t number) const;
+  // Name of the font that a Font token's index (number less one) names.
+  std::string nameOfIndex(std::uint32_t index) const { return name(index + 1); }
+  const std::vector<std::string> &names() const { return names_; }
+  // Every registration in order, repeats included.
+  const std::vector<std::string> &registrations() const { return registrations_; }
+
+private:
+  static std::uint32_t XYW_CALL registerFont(std::uintptr_t data, std::uint32_t kind,
+                                             const void *descriptor);
+  std::vector<std::string> names_;
+  std::vector<std::string> registrations_;
+};
+
+struct FillCall {
+  int result = 0;
+  std::uint32_t length = 0;
+  std::uint32_t percent = 0;
+};
+
+struct StreamReading {
+  std::string tokens; // every call's bytes, concatenated
+  std::vector<FillCall> calls;
+  bool ok = false;     // reached 100 per cent with no failed call
+  bool capped = false; // stopped by the call limit
+};
+
+struct DocumentReading {
+  bool allocated = false; // xywAllocateContext gave a context
+  StreamReading main;
+  // Each announced header or footer, in order of their numbers.
+  std::vector<StreamReading> subDocuments;
+  std::int32_t freeResult = 0;
+};
+
+struct ReadOptions {
+  int maxCalls = 100000;                        // per stream
+  std::uint32_t bufferSize = XYW_MIN_OUTPUT_BUFFER; // host buffer per call
+  bool readSubDocuments = true;
+};
+
+// Runs the whole host cycle over one document stream: allocate, init,
+// fill to 100 per cent (or failure), every announced header and footer,
+// free. The allocator and font table may be the caller's.
+DocumentReading readDocument(HostStream *stream, Allocator &allocator, FontTable &fonts,
+                             const ReadOptions &options = {});
+DocumentReading readDocument(const std::string &bytes, Allocator &allocator, FontTable &fonts,
+                             const ReadOptions &options = {});
+
+// The stream numbers that a token stream announces (Reference tokens of
+// kind 0 and 1), in order of appearance; tokens must be well formed.
+std::vector<std::uint32_t> announcedStreams(const std::string &tokens);
+
+} // namespace xyw::host
