@@ -1,0 +1,54 @@
+// Which record a formatting handler writes: the style being defined, the
+// note format being defined, or the document's own formatting state.
+#pragma once
+
+#include "reader/context.h"
+
+namespace xyw {
+
+inline StyleRecord *styleBeingDefined(ReaderContext &ctx) {
+  if (ctx.cmd.inStyleDefinition == 0 || ctx.styles == nullptr || ctx.currentStyle < 0 ||
+      static_cast<std::uint32_t>(ctx.currentStyle) >= ctx.styleCapacity)
+    return nullptr;
+  return &ctx.styles[ctx.currentStyle];
+}
+
+inline NoteFormat *noteFormatBeingDefined(ReaderContext &ctx) {
+  if (ctx.cmd.inNoteFormat == 0 || ctx.page.noteFormatIndex >= kNoteFormatCount)
+    return nullptr;
+  return &ctx.page.noteFormats[ctx.page.noteFormatIndex];
+}
+
+// Page group: style record or context (no note format path).
+inline PageSetting &pageTarget(ReaderContext &ctx) {
+  if (StyleRecord *style = styleBeingDefined(ctx))
+    return style->page;
+  return ctx.page.layout;
+}
+
+// Paragraph group, tab stops included: style, note format or context.
+inline ParaGroup &paraTarget(ReaderContext &ctx) {
+  if (StyleRecord *style = styleBeingDefined(ctx))
+    return style->para;
+  if (NoteFormat *format = noteFormatBeingDefined(ctx))
+    return format->para;
+  return ctx.para;
+}
+
+// Font and size: style, note format or context.
+inline FontSetting &fontTarget(ReaderContext &ctx) {
+  if (StyleRecord *style = styleBeingDefined(ctx))
+    return style->font;
+  if (NoteFormat *format = noteFormatBeingDefined(ctx))
+    return format->font;
+  return ctx.chars.font;
+}
+
+// Colours: style or context (no note format path).
+inline ColorSetting &colorTarget(ReaderContext &ctx) {
+  if (StyleRecord *style = styleBeingDefined(ctx))
+    return style->colors;
+  return ctx.chars.colors;
+}
+
+} // namespace xyw
