@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "host_kit.h"
+#include "support/tokens.h"
 
 namespace {
 
+using namespace xyw::test;
+
 TEST(Smoke, TwoWordsAreTextParaEndText) {
-  xyw::host::Allocator allocator;
-  xyw::host::FontTable fonts;
-  const auto reading = xyw::host::readDocument(std::string("Dear\r\nSir"), allocator, fonts);
-  ASSERT_TRUE(reading.main.ok);
-  EXPECT_EQ(reading.main.calls.back().percent, 100u);
-  EXPECT_EQ(allocator.liveBlocks(), 0u);
-  EXPECT_EQ(allocator.badFrees(), 0);
+  const Outcome r = readDoc("Dear\r\nSir");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(afterDefaults(r.tokens), text("Dear") + paraEnd() + text("Sir"));
+  EXPECT_EQ(r.leaks, 0u);
 }
 
 } // namespace
