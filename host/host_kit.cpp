@@ -108,8 +108,8 @@ Allocator *Allocator::from(void *allocator) {
 
 bool Allocator::shouldFail() {
   ++allocations_;
-  const bool fail = (failAt_ != 0 && allocations_ == failAt_) ||
-                    (failFrom_ != 0 && allocations_ >= failFrom_);
+  const bool fail =
+      (failAt_ != 0 && allocations_ == failAt_) || (failFrom_ != 0 && allocations_ >= failFrom_);
   if (fail)
     ++failures_;
   return fail;

@@ -165,7 +165,7 @@ struct DocumentReading {
 };
 
 struct ReadOptions {
-  int maxCalls = 100000;                        // per stream
+  int maxCalls = 100000;                            // per stream
   std::uint32_t bufferSize = XYW_MIN_OUTPUT_BUFFER; // host buffer per call
   bool readSubDocuments = true;
 };

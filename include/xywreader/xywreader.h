@@ -44,23 +44,23 @@ extern "C" {
 /* Token codes of the output stream. Multi-byte integers are little-endian
  * and unaligned; a token is a code byte followed by its payload. */
 enum XywToken {
-  XYW_TOKEN_TEXT = 0,         /* u32 n; n bytes */
-  XYW_TOKEN_PARA_INDENT = 1,  /* i32 left, i32 right, i32 first line; u8 alignment */
-  XYW_TOKEN_TAB_STOPS = 2,    /* u32 n; n x (u8 kind, i32 position) */
-  XYW_TOKEN_TAB = 3,          /* u8 0 */
-  XYW_TOKEN_ATTRIBUTE = 4,    /* u32 attribute code (0x8000 = on) */
-  XYW_TOKEN_PARA_SPACING = 5, /* u32 0; i32 spacing */
-  XYW_TOKEN_COLUMNS = 6,      /* u32 n; n x i32; u32 x4; i32; u8 -- or u32 0 */
-  XYW_TOKEN_TABLE = 7,        /* u32 n; u8 flags; n x i32; u32 -- or u32 0 / ~0 */
-  XYW_TOKEN_COLUMN_BREAK = 8, /* no payload */
-  XYW_TOKEN_REFERENCE = 10,   /* u8 kind; kind-specific payload */
-  XYW_TOKEN_PAGE_BREAK = 12,  /* no payload */
-  XYW_TOKEN_PARA_END = 13,    /* no payload */
-  XYW_TOKEN_FONT = 15,        /* u32 font index (host number - 1); i32 points */
-  XYW_TOKEN_PAGE_LAYOUT = 16, /* u8 2; eight i32 */
+  XYW_TOKEN_TEXT = 0,          /* u32 n; n bytes */
+  XYW_TOKEN_PARA_INDENT = 1,   /* i32 left, i32 right, i32 first line; u8 alignment */
+  XYW_TOKEN_TAB_STOPS = 2,     /* u32 n; n x (u8 kind, i32 position) */
+  XYW_TOKEN_TAB = 3,           /* u8 0 */
+  XYW_TOKEN_ATTRIBUTE = 4,     /* u32 attribute code (0x8000 = on) */
+  XYW_TOKEN_PARA_SPACING = 5,  /* u32 0; i32 spacing */
+  XYW_TOKEN_COLUMNS = 6,       /* u32 n; n x i32; u32 x4; i32; u8 -- or u32 0 */
+  XYW_TOKEN_TABLE = 7,         /* u32 n; u8 flags; n x i32; u32 -- or u32 0 / ~0 */
+  XYW_TOKEN_COLUMN_BREAK = 8,  /* no payload */
+  XYW_TOKEN_REFERENCE = 10,    /* u8 kind; kind-specific payload */
+  XYW_TOKEN_PAGE_BREAK = 12,   /* no payload */
+  XYW_TOKEN_PARA_END = 13,     /* no payload */
+  XYW_TOKEN_FONT = 15,         /* u32 font index (host number - 1); i32 points */
+  XYW_TOKEN_PAGE_LAYOUT = 16,  /* u8 2; eight i32 */
   XYW_TOKEN_LINE_SPACING = 18, /* u8 code */
-  XYW_TOKEN_COLOR = 19,       /* u8 0 text / 1 background; u32 0x00BBGGRR */
-  XYW_TOKEN_GRAPHIC = 20      /* name, 0; i32 width, height; 12 x u32 */
+  XYW_TOKEN_COLOR = 19,        /* u8 0 text / 1 background; u32 0x00BBGGRR */
+  XYW_TOKEN_GRAPHIC = 20       /* name, 0; i32 width, height; 12 x u32 */
 };
 
 /* Kinds of the Reference token. */
@@ -127,10 +127,8 @@ typedef int32_t(XYW_CALL *XywFreeContextFn)(ReaderContext *context);
 typedef int32_t(XYW_CALL *XywInitDocFn)(ReaderContext *context, uint32_t reserved1,
                                         uint32_t reserved2, HostStream *stream);
 typedef int32_t(XYW_CALL *XywFillBufferFn)(ReaderContext *context, uint8_t *buffer,
-                                           uint32_t *length, uint32_t *percent,
-                                           uint32_t reserved);
-typedef int32_t(XYW_CALL *XywOpenStreamFn)(ReaderContext *context, uint32_t mode,
-                                           uint32_t number);
+                                           uint32_t *length, uint32_t *percent, uint32_t reserved);
+typedef int32_t(XYW_CALL *XywOpenStreamFn)(ReaderContext *context, uint32_t mode, uint32_t number);
 typedef int32_t(XYW_CALL *XywCloseStreamFn)(ReaderContext *context, uint32_t mode);
 
 /* Eight slots owned by the host; slots 4 and 5 are never written. */
@@ -147,17 +145,14 @@ typedef struct ReaderInterface {
 
 XYW_EXPORT void XYW_CALL xywGetReaderInterface(ReaderInterface *table);
 XYW_EXPORT ReaderContext *XYW_CALL xywAllocateContext(uintptr_t fontCallbackData,
-                                                      XywFontCallback fontCallback,
-                                                      uint32_t *flag, HostServices *host,
-                                                      uint32_t reserved);
+                                                      XywFontCallback fontCallback, uint32_t *flag,
+                                                      HostServices *host, uint32_t reserved);
 XYW_EXPORT int32_t XYW_CALL xywFreeContext(ReaderContext *context);
 XYW_EXPORT int32_t XYW_CALL xywInitDoc(ReaderContext *context, uint32_t reserved1,
                                        uint32_t reserved2, HostStream *stream);
-XYW_EXPORT int32_t XYW_CALL xywFillBuffer(ReaderContext *context, uint8_t *buffer,
-                                          uint32_t *length, uint32_t *percent,
-                                          uint32_t reserved);
-XYW_EXPORT int32_t XYW_CALL xywOpenStream(ReaderContext *context, uint32_t mode,
-                                          uint32_t number);
+XYW_EXPORT int32_t XYW_CALL xywFillBuffer(ReaderContext *context, uint8_t *buffer, uint32_t *length,
+                                          uint32_t *percent, uint32_t reserved);
+XYW_EXPORT int32_t XYW_CALL xywOpenStream(ReaderContext *context, uint32_t mode, uint32_t number);
 XYW_EXPORT int32_t XYW_CALL xywCloseStream(ReaderContext *context, uint32_t mode);
 
 #ifdef __cplusplus

@@ -43,8 +43,7 @@ bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_
     if (capacity > 0x7FFFFFFFu)
       capacity = needed;
     const auto size = static_cast<std::uint32_t>(capacity);
-    void *grown =
-        c.cmdArgs == nullptr ? hostAlloc(ctx, size) : hostRealloc(ctx, c.cmdArgs, size);
+    void *grown = c.cmdArgs == nullptr ? hostAlloc(ctx, size) : hostRealloc(ctx, c.cmdArgs, size);
     if (grown == nullptr)
       return false;
     c.cmdArgs = static_cast<char *>(grown);

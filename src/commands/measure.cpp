@@ -24,8 +24,7 @@ bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // A field's unit name and its rest end at these.
 bool endsField(char c) {
-  return c == '\0' || c == ',' || c == '/' || c == 'x' ||
-         static_cast<unsigned char>(c) == 0xAF;
+  return c == '\0' || c == ',' || c == '/' || c == 'x' || static_cast<unsigned char>(c) == 0xAF;
 }
 
 // Reads a decimal number in the form strtod accepts (white space, sign,

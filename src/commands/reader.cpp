@@ -113,10 +113,10 @@ bool passSpan(ReaderContext &ctx) {
 Collect passNested(ReaderContext &ctx) {
   CommandGroup &c = ctx.cmd;
   // Only a range that was recorded for the latest header or footer grows.
-  StreamRange *range = ctx.streams != nullptr && ctx.streamCount > 0 &&
-                               ctx.streamRecorded == ctx.streamCount
-                           ? &ctx.streams[ctx.streamCount - 1]
-                           : nullptr;
+  StreamRange *range =
+      ctx.streams != nullptr && ctx.streamCount > 0 && ctx.streamRecorded == ctx.streamCount
+          ? &ctx.streams[ctx.streamCount - 1]
+          : nullptr;
   while (!windowExhausted(ctx)) {
     const std::uint32_t left = windowLeft(ctx);
     std::uint32_t n = 0;
@@ -280,8 +280,8 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       break;
     case CommandStep::Args:
     case CommandStep::FootnoteArgs: {
-      const Collect collected = c.step == CommandStep::Args ? collectArguments(ctx)
-                                                             : collectFootnoteText(ctx);
+      const Collect collected =
+          c.step == CommandStep::Args ? collectArguments(ctx) : collectFootnoteText(ctx);
       if (collected == Collect::Failed) {
         endItem(ctx);
         return kFailed;

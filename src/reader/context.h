@@ -139,8 +139,8 @@ struct CommandGroup {
   char cmdName[30];
   CommandHandler cmdHandler;
   std::uint32_t cmdMaxFields;
-  char *cmdArgs;                // zero-terminated; may hold zero bytes
-  std::uint32_t cmdArgsLength;  // bytes of argument text, zero bytes included
+  char *cmdArgs;               // zero-terminated; may hold zero bytes
+  std::uint32_t cmdArgsLength; // bytes of argument text, zero bytes included
   std::uint32_t cmdArgsCapacity;
   std::uint32_t inCommand;
   std::uint32_t inStyleDefinition;
@@ -150,11 +150,11 @@ struct CommandGroup {
   std::uint32_t cmdState; // 0 between items, 1 mnemonic, 2 arguments, 3 handler
   CommandStep step;
   std::uint8_t nameLength;
-  std::uint8_t found;        // the mnemonic matched a row
+  std::uint8_t found;         // the mnemonic matched a row
   std::uint8_t letterPending; // a lone "C" waits for the next byte's verdict
-  std::uint8_t checkNext;    // the byte at in follows a copied argument byte
-  std::uint8_t commaPending; // a TS comma ended the last window, not yet copied
-  std::uint8_t lastByte;     // the byte consumed last (skipCommand looks back)
+  std::uint8_t checkNext;     // the byte at in follows a copied argument byte
+  std::uint8_t commaPending;  // a TS comma ended the last window, not yet copied
+  std::uint8_t lastByte;      // the byte consumed last (skipCommand looks back)
   std::uint32_t fieldCount;
   std::uint32_t skipDepth;
   std::uint32_t handlerResume; // 1 when a handler is called again

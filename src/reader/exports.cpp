@@ -53,8 +53,8 @@ XYW_EXPORT std::int32_t XYW_CALL xywFreeContext(ReaderContext *context) {
   return xyw::freeContext(context);
 }
 
-XYW_EXPORT std::int32_t XYW_CALL xywInitDoc(ReaderContext *context, std::uint32_t,
-                                            std::uint32_t, HostStream *stream) {
+XYW_EXPORT std::int32_t XYW_CALL xywInitDoc(ReaderContext *context, std::uint32_t, std::uint32_t,
+                                            HostStream *stream) {
   if (context == nullptr || stream == nullptr)
     return 0;
   context->stream = stream;

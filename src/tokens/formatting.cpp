@@ -23,8 +23,8 @@ std::uint8_t lineSpacingCode(double lines) {
 
 std::uint32_t registerFont(ReaderContext &ctx, const char *name) {
   std::uint8_t descriptor[XYW_FONT_DESCRIPTOR_SIZE] = {};
-  platform::copyStringBounded(reinterpret_cast<char *>(descriptor + XYW_FONT_FACE_OFFSET),
-                              name, static_cast<int>(XYW_FONT_FACE_SIZE));
+  platform::copyStringBounded(reinterpret_cast<char *>(descriptor + XYW_FONT_FACE_OFFSET), name,
+                              static_cast<int>(XYW_FONT_FACE_SIZE));
   return ctx.fontCallback(ctx.fontCallbackData, 1, descriptor);
 }
 
@@ -117,8 +117,7 @@ void writePageLayout(ReaderContext &ctx) {
 void flushParagraph(ReaderContext &ctx) {
   ParaGroup &para = ctx.para;
   if (para.paraIndentPending == 1) {
-    writeParaIndent(ctx, para.leftIndent, para.rightIndent, para.firstLineIndent,
-                    para.alignment);
+    writeParaIndent(ctx, para.leftIndent, para.rightIndent, para.firstLineIndent, para.alignment);
     para.paraIndentPending = 0;
   }
   if (para.paraSpacingPending == 1) {
@@ -157,8 +156,8 @@ void flushPending(ReaderContext &ctx) {
   if (ctx.page.layout.pageLayoutPending == 1)
     writePageLayout(ctx);
   const ParaGroup &para = ctx.para;
-  if (para.paraIndentPending == 1 || para.paraSpacingPending == 1 ||
-      para.lineSpacingPending == 1 || para.tabStopsPending == 1)
+  if (para.paraIndentPending == 1 || para.paraSpacingPending == 1 || para.lineSpacingPending == 1 ||
+      para.tabStopsPending == 1)
     flushParagraph(ctx);
   const CharGroup &chars = ctx.chars;
   if (chars.font.fontPending == 1 || chars.colors.fgColorPending == 1 ||

@@ -57,8 +57,8 @@ std::string tabStops(const std::vector<std::pair<std::uint8_t, std::int32_t>> &s
     s += code(kind) + i32le(position);
   return s;
 }
-std::string pageLayout(std::int32_t width, std::int32_t length, std::int32_t left,
-                       std::int32_t top, std::int32_t right, std::int32_t bottom) {
+std::string pageLayout(std::int32_t width, std::int32_t length, std::int32_t left, std::int32_t top,
+                       std::int32_t right, std::int32_t bottom) {
   return code(XYW_TOKEN_PAGE_LAYOUT) + code(2) + i32le(width) + i32le(length) + i32le(left) +
          i32le(top) + i32le(right) + i32le(bottom) + u32le(0xFFFFFFFFu) + u32le(0xFFFFFFFFu);
 }

@@ -29,8 +29,8 @@ std::string paraIndent(std::int32_t left, std::int32_t right, std::int32_t first
 std::string paraSpacing(std::int32_t spacing);
 std::string lineSpacing(std::uint8_t code);
 std::string tabStops(const std::vector<std::pair<std::uint8_t, std::int32_t>> &stops);
-std::string pageLayout(std::int32_t width, std::int32_t length, std::int32_t left,
-                       std::int32_t top, std::int32_t right, std::int32_t bottom);
+std::string pageLayout(std::int32_t width, std::int32_t length, std::int32_t left, std::int32_t top,
+                       std::int32_t right, std::int32_t bottom);
 std::string streamReference(std::uint8_t kind, std::uint8_t pages, std::uint32_t number);
 std::string fieldReference(std::uint8_t kind, std::uint8_t format);
 
@@ -40,7 +40,7 @@ std::string defaultTokens();
 
 struct Outcome {
   xyw::host::DocumentReading reading;
-  std::string tokens;  // main text
+  std::string tokens; // main text
   bool ok = false;
   int failedCall = -1; // index of the call that returned 0, or -1
   std::size_t leaks = 0;
