@@ -1,5 +1,7 @@
 #include "host_kit.h"
 
+#include "token_decoder.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -205,13 +207,6 @@ std::uint32_t XYW_CALL FontTable::registerFont(std::uintptr_t data, std::uint32_
 
 namespace {
 
-std::uint32_t u32At(const std::string &s, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
-}
-
 StreamReading fillToEnd(ReaderInterface &reader, ReaderContext *ctx, const ReadOptions &options) {
   StreamReading reading;
   std::vector<std::uint8_t> buffer(options.bufferSize);
@@ -236,64 +231,12 @@ StreamReading fillToEnd(ReaderInterface &reader, ReaderContext *ctx, const ReadO
 
 } // namespace
 
-std::vector<std::uint32_t> announcedStreams(const std::string &t) {
+std::vector<std::uint32_t> announcedStreams(const std::string &tokens) {
+  // A malformed stream announces what its well-formed part announces.
   std::vector<std::uint32_t> numbers;
-  std::size_t at = 0;
-  while (at < t.size()) {
-    const auto code = static_cast<unsigned char>(t[at]);
-    std::size_t size = 1;
-    switch (code) {
-    case XYW_TOKEN_TEXT:
-      size = 5 + u32At(t, at + 1);
-      break;
-    case XYW_TOKEN_PARA_INDENT:
-      size = 14;
-      break;
-    case XYW_TOKEN_TAB_STOPS:
-      size = 5 + 5 * std::size_t{u32At(t, at + 1)};
-      break;
-    case XYW_TOKEN_TAB:
-    case XYW_TOKEN_LINE_SPACING:
-      size = 2;
-      break;
-    case XYW_TOKEN_ATTRIBUTE:
-      size = 5;
-      break;
-    case XYW_TOKEN_PARA_SPACING:
-    case XYW_TOKEN_FONT:
-      size = 9;
-      break;
-    case XYW_TOKEN_COLUMNS: {
-      const std::uint32_t n = u32At(t, at + 1);
-      size = n == 0 ? 5 : 26 + 4 * std::size_t{n};
-      break;
-    }
-    case XYW_TOKEN_TABLE: {
-      const std::uint32_t n = u32At(t, at + 1);
-      size = n == 0 || n == 0xFFFFFFFFu ? 5 : 10 + 4 * std::size_t{n};
-      break;
-    }
-    case XYW_TOKEN_REFERENCE: {
-      const auto kind = static_cast<unsigned char>(t[at + 1]);
-      size = kind <= 1 ? 7 : kind == 5 ? 83 : 23;
-      if (kind <= 1)
-        numbers.push_back(u32At(t, at + 3));
-      break;
-    }
-    case XYW_TOKEN_PAGE_LAYOUT:
-      size = 34;
-      break;
-    case XYW_TOKEN_COLOR:
-      size = 6;
-      break;
-    case XYW_TOKEN_GRAPHIC:
-      size = 1 + std::strlen(t.c_str() + at + 1) + 1 + 56;
-      break;
-    default:
-      break;
-    }
-    at += size;
-  }
+  for (const Token &t : decodeTokens(tokens).tokens)
+    if (t.is<token::Reference>() && t.as<token::Reference>().isStream())
+      numbers.push_back(t.as<token::Reference>().stream);
   return numbers;
 }
 

@@ -179,7 +179,7 @@ DocumentReading readDocument(const std::string &bytes, Allocator &allocator, Fon
                              const ReadOptions &options = {});
 
 // The stream numbers that a token stream announces (Reference tokens of
-// kind 0 and 1), in order of appearance; tokens must be well formed.
+// kind 0 and 1), in order of appearance; decoding stops at a malformed token.
 std::vector<std::uint32_t> announcedStreams(const std::string &tokens);
 
 } // namespace xyw::host
