@@ -651,8 +651,8 @@ std::string renderToken(const Token &token, const FontTable *fonts) {
   return renderToken(token.value, fonts);
 }
 
-nlohmann::json tokenJson(const Token &token, const FontTable *fonts) {
-  nlohmann::json j;
+nlohmann::ordered_json tokenJson(const Token &token, const FontTable *fonts) {
+  nlohmann::ordered_json j;
   j["offset"] = token.offset;
   j["type"] = tokenName(token.value);
   std::visit(
@@ -667,7 +667,7 @@ nlohmann::json tokenJson(const Token &token, const FontTable *fonts) {
           j["firstLine"] = t.firstLine;
           j["alignment"] = named(alignmentName(t.alignment), t.alignment);
         } else if constexpr (std::is_same_v<T, token::TabStops>) {
-          nlohmann::json stops = nlohmann::json::array();
+          nlohmann::ordered_json stops = nlohmann::ordered_json::array();
           for (const token::TabStop &stop : t.stops)
             stops.push_back(
                 {{"kind", named(tabKindName(stop.kind), stop.kind)}, {"position", stop.position}});

@@ -198,7 +198,7 @@ std::string renderToken(const Token &token, const FontTable *fonts = nullptr);
 std::string renderToken(const TokenValue &value, const FontTable *fonts = nullptr);
 
 // {"offset": n, "type": "Font", ...}; text is given escaped as above.
-nlohmann::json tokenJson(const Token &token, const FontTable *fonts = nullptr);
+nlohmann::ordered_json tokenJson(const Token &token, const FontTable *fonts = nullptr);
 
 // "Text(6) ParaEnd ..." style summary of a whole byte stream, one token a
 // line, or the decoding error at the end; handy in test failure messages.

@@ -183,11 +183,11 @@ TEST(TokenDecoder, FontsAreNamedFromTheHostTable) {
 TEST(TokenDecoder, JsonCarriesTheDecodedFields) {
   const Decoded d = decodeTokens(text("a\xAE") + paraIndent(-720, 0, 0, 3) + color(0, 0xFF));
   ASSERT_TRUE(d.ok);
-  const nlohmann::json t = tokenJson(d.tokens[0]);
+  const nlohmann::ordered_json t = tokenJson(d.tokens[0]);
   EXPECT_EQ(t["text"], "a\\xAE");
   EXPECT_EQ(t["length"], 2);
   EXPECT_EQ(t["offset"], 0);
-  const nlohmann::json i = tokenJson(d.tokens[1]);
+  const nlohmann::ordered_json i = tokenJson(d.tokens[1]);
   EXPECT_EQ(i["left"], -720);
   EXPECT_EQ(i["alignment"], "justified");
   EXPECT_EQ(i["offset"], 7);
