@@ -1,9 +1,93 @@
-// PROVISIONAL: these rows pass their items over until their handlers are built.
+// IG: a graphic held in a file of its own, passed to the host by name and
+// size. The file itself is never opened.
+#include <cstring>
+
 #include "commands/handlers.h"
-#include "commands/reader.h"
+#include "commands/measure.h"
+#include "commands/routing.h"
+#include "reader/host.h"
+#include "tokens/writers.h"
 
 namespace xyw {
 
-int handleIG(ReaderContext &ctx) { return skipCommand(ctx); }
+namespace {
+
+// No file system takes a longer path; a longer name writes no token, so
+// that one command cannot make one call write an unbounded token.
+constexpr std::size_t kMaxFileName = 259;
+
+void writeGraphic(ReaderContext &ctx, const char *name, std::size_t length, std::int32_t width,
+                  std::int32_t height) {
+  putU8(ctx, XYW_TOKEN_GRAPHIC);
+  std::memcpy(ctx.out, name, length);
+  ctx.out += length;
+  putU8(ctx, 0);
+  putU32(ctx, static_cast<std::uint32_t>(width));
+  putU32(ctx, static_cast<std::uint32_t>(height));
+  putU32(ctx, 1);
+  putU32(ctx, 0);
+  putU32(ctx, 100);
+  putU32(ctx, 100);
+  for (int i = 0; i < 8; ++i)
+    putU32(ctx, 0);
+}
+
+// Reads the file name and the size; false when the command writes nothing.
+bool readGraphic(ReaderContext &ctx, const char *text, char *name, std::size_t *nameLength,
+                 std::int32_t *width, std::int32_t *height) {
+  const char *cursor = text;
+  std::size_t length = 0;
+  while (cursor[length] != '\0' && cursor[length] != ',')
+    ++length;
+  std::memcpy(name, cursor, length);
+  name[length] = '\0';
+  *nameLength = length;
+  cursor += length;
+  if (*cursor == ',')
+    ++cursor;
+  // The second field is not used.
+  const char *comma = std::strchr(cursor, ',');
+  if (comma == nullptr)
+    return false;
+  cursor = comma + 1;
+  if (*cursor == '\0')
+    return false;
+  // The size follows the first space.
+  while (*cursor != '\0' && *cursor != ' ')
+    ++cursor;
+  double number = 0.0;
+  double factor = 0.0;
+  readMeasurement(ctx, &cursor, &number, &factor);
+  if (factor == kUnknownUnit)
+    return false;
+  *width = truncateToInt(number * factor);
+  // One separator between width and height, "x" or "/".
+  if (*cursor != '\0')
+    ++cursor;
+  readMeasurement(ctx, &cursor, &number, &factor);
+  if (factor == kUnknownUnit)
+    return false;
+  *height = truncateToInt(number * factor);
+  return length <= kMaxFileName;
+}
+
+} // namespace
+
+int handleIG(ReaderContext &ctx) {
+  const char *text = argumentText(ctx);
+  if (*text == '\0')
+    return kDone;
+  const std::size_t size = std::strlen(text) + 1;
+  auto *name = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(size)));
+  if (name == nullptr)
+    return kDone;
+  std::size_t length = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  if (readGraphic(ctx, text, name, &length, &width, &height))
+    writeGraphic(ctx, name, length, width, height);
+  hostFree(ctx, name);
+  return kDone;
+}
 
 } // namespace xyw

@@ -1,19 +1,178 @@
-// PROVISIONAL: style handlers pass their items over until they are built.
+// SS, US, PS and NS: named styles, their records and their lookup.
 #include "commands/styles.h"
 
+#include <cstring>
+
+#include "commands/counters.h"
 #include "commands/handlers.h"
-#include "commands/reader.h"
+#include "commands/measure.h"
+#include "commands/routing.h"
+#include "reader/host.h"
 
 namespace xyw {
 
-int handleSS(ReaderContext &ctx) { return skipCommand(ctx); }
-int handleUS(ReaderContext &ctx) { return skipCommand(ctx); }
-int handlePS(ReaderContext &ctx) { return skipCommand(ctx); }
-int handleNS(ReaderContext &ctx) { return skipCommand(ctx); }
+namespace {
 
-void finishStyleDefinition(ReaderContext &ctx) { ctx.cmd.inStyleDefinition = 0; }
-void applyStyle(ReaderContext &, std::int32_t) {}
-void setDefaultStyleTabs(ReaderContext &) {}
-std::int32_t findStyle(const ReaderContext &, const char *) { return -1; }
+// The style named exactly `name` among the defined ones, or -1.
+std::int32_t lookupDefined(const ReaderContext &ctx, const char *name) {
+  if (ctx.styles == nullptr)
+    return -1;
+  std::int32_t count = ctx.styleCount;
+  if (count < 0)
+    count = 0;
+  if (static_cast<std::uint32_t>(count) > ctx.styleCapacity)
+    count = static_cast<std::int32_t>(ctx.styleCapacity);
+  for (std::int32_t i = 0; i < count; ++i) {
+    const char *own = ctx.styles[i].name;
+    if (own != nullptr && std::strcmp(own, name) == 0)
+      return i;
+  }
+  return -1;
+}
+
+// Makes the record at styleCount exist, every new record zeroed so that a
+// record below styleCapacity is always all zero or valid.
+bool reserveNewStyle(ReaderContext &ctx) {
+  const std::uint32_t before = ctx.styles == nullptr ? 0 : ctx.styleCapacity;
+  const auto wanted = static_cast<std::uint64_t>(ctx.styleCount) + 1;
+  if (wanted > 0x7FFFFFFFu)
+    return false;
+  if (!reserveRecords(ctx, ctx.styles, ctx.styleCapacity, static_cast<std::uint32_t>(wanted)))
+    return false;
+  if (ctx.styleCapacity > before)
+    std::memset(static_cast<void *>(ctx.styles + before), 0,
+                (ctx.styleCapacity - before) * sizeof(StyleRecord));
+  return true;
+}
+
+// Applies the style at `index` when it is a defined one and makes it the
+// current style; returns whether it was.
+bool applyIfDefined(ReaderContext &ctx, std::int64_t index, bool withOutlineNumber) {
+  if (index < 0 || index >= ctx.styleCount || ctx.styles == nullptr ||
+      static_cast<std::uint64_t>(index) >= ctx.styleCapacity)
+    return false;
+  const auto at = static_cast<std::int32_t>(index);
+  applyStyle(ctx, at);
+  if (withOutlineNumber && ctx.styles[at].outlineNumbered == 1)
+    writeOutlineNumber(ctx, at);
+  ctx.currentStyle = at;
+  return true;
+}
+
+// The style index an offset "+n" or "-n" leads to; `text` follows the
+// sign. The unit of the number plays no part.
+bool offsetIndex(ReaderContext &ctx, const char *text, int sign, std::int64_t *index) {
+  if (*text == '\0')
+    return false;
+  const char *cursor = text;
+  double number = 0.0;
+  double factor = 0.0;
+  readMeasurement(ctx, &cursor, &number, &factor);
+  // An offset beyond any index leads nowhere.
+  if (!(number > -4294967296.0 && number < 4294967296.0))
+    return false;
+  const auto n = static_cast<std::int64_t>(number);
+  *index = static_cast<std::int64_t>(ctx.currentStyle) + sign * n;
+  return true;
+}
+
+} // namespace
+
+std::int32_t findStyle(const ReaderContext &ctx, const char *name) {
+  return lookupDefined(ctx, name);
+}
+
+// The body of the definition is not read here: the command reader goes on
+// with the command's following items, which write the record at
+// currentStyle, and the command's end completes the definition.
+int handleSS(ReaderContext &ctx) {
+  if (ctx.cmd.inStyleDefinition != 0)
+    return kDone;
+  const char *name = argumentText(ctx);
+  if (*name == '\0')
+    return kDone;
+  const std::int32_t found = lookupDefined(ctx, name);
+  if (found >= 0) {
+    ctx.currentStyle = found;
+    ctx.styleFound = 1;
+  } else {
+    if (!reserveNewStyle(ctx))
+      return kFailed;
+    const std::size_t length = std::strlen(name);
+    if (length + 1 > 0xFFFFFFFFu)
+      return kFailed;
+    auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
+    if (copy == nullptr)
+      return kFailed;
+    std::memcpy(copy, name, length + 1);
+    StyleRecord &record = ctx.styles[ctx.styleCount];
+    // A record that an unfinished definition left behind starts afresh.
+    releaseBlock(ctx, record.name);
+    std::memset(static_cast<void *>(&record), 0, sizeof record);
+    record.name = copy;
+    ctx.currentStyle = ctx.styleCount;
+    ctx.styleFound = 0;
+  }
+  StyleRecord &record = ctx.styles[ctx.currentStyle];
+  if (std::strcmp(name, "#0") == 0) {
+    ctx.para.leftIndent = 0.0;
+    ctx.para.firstLineIndent = 0.0;
+    ctx.para.rightIndent = 0.0;
+    record.para.leftIndent = 0.0;
+    record.para.firstLineIndent = 0.0;
+    record.para.rightIndent = 0.0;
+  }
+  if (std::strcmp(name, "#1") == 0)
+    ctx.outlineDefinition = 1;
+  ctx.cmd.inStyleDefinition = 1;
+  ctx.cmd.cmdName[0] = '\0';
+  if (ctx.cmd.cmdArgs != nullptr)
+    ctx.cmd.cmdArgs[0] = '\0';
+  ctx.cmd.cmdArgsLength = 0;
+  return kDone;
+}
+
+void finishStyleDefinition(ReaderContext &ctx) {
+  ctx.cmd.inStyleDefinition = 0;
+  if (ctx.styleFound == 0)
+    ++ctx.styleCount;
+  // A later end of a command without a definition must not count again.
+  ctx.styleFound = 1;
+}
+
+int handleUS(ReaderContext &ctx) {
+  const char *text = argumentText(ctx);
+  if (*text == '\0')
+    return kDone;
+  const std::size_t length = std::strlen(text);
+  auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
+  if (copy == nullptr)
+    return kFailed;
+  std::memcpy(copy, text, length + 1);
+  std::int64_t index = -1;
+  bool chosen = false;
+  if (copy[0] == '-')
+    chosen = offsetIndex(ctx, copy + 1, -1, &index);
+  else if (copy[0] == '+')
+    chosen = offsetIndex(ctx, copy + 1, 1, &index);
+  else {
+    index = lookupDefined(ctx, copy);
+    chosen = index >= 0;
+  }
+  if (chosen)
+    applyIfDefined(ctx, index, true);
+  hostFree(ctx, copy);
+  return kDone;
+}
+
+int handlePS(ReaderContext &ctx) {
+  applyIfDefined(ctx, static_cast<std::int64_t>(ctx.currentStyle) - 1, false);
+  return kDone;
+}
+
+int handleNS(ReaderContext &ctx) {
+  applyIfDefined(ctx, static_cast<std::int64_t>(ctx.currentStyle) + 1, false);
+  return kDone;
+}
 
 } // namespace xyw
