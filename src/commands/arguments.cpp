@@ -17,8 +17,8 @@ constexpr auto kArgumentStops = [] {
   table.stop[kEndOfFile] = true;
   table.stop[kCommandOpen] = true;
   table.stop[kCommandClose] = true;
-  table.stop[';'] = true;
-  table.stop[','] = true;
+  table.stop[static_cast<unsigned char>(';')] = true;
+  table.stop[static_cast<unsigned char>(',')] = true;
   return table;
 }();
 
