@@ -1,9 +1,123 @@
-// PROVISIONAL: these rows pass their items over until their handlers are built.
+// MD and the switching of the bold, italic, underline and DN attributes.
+#include "commands/modes.h"
+
+#include <cstring>
+
 #include "commands/handlers.h"
-#include "commands/reader.h"
+#include "commands/routing.h"
+#include "tokens/writers.h"
 
 namespace xyw {
 
-int handleMD(ReaderContext &ctx) { return skipCommand(ctx); }
+namespace {
+
+constexpr std::uint32_t kOn = 0x8000;
+
+// Searched in this order; a name with a sign changes only its own
+// attributes, one without first switches off every attribute that is on.
+// "-BU" and "-BI" carry the same "on" codes as their "+" forms.
+constexpr ModeRow kModeTable[21] = {
+    {"+NM", 1, 0},      {"-NM", 1, 0},      {"NM", 0, 0},       {"+BO", 1, 0x8001},
+    {"-BO", 1, 0x0001}, {"BO", 0, 0x8001},  {"+UL", 1, 0x8004}, {"-UL", 1, 0x0004},
+    {"UL", 0, 0x8004},  {"+IT", 1, 0x8002}, {"-IT", 1, 0x0002}, {"IT", 0, 0x8002},
+    {"+DN", 1, 0x8008}, {"-DN", 1, 0x0008}, {"DN", 0, 0x8008},  {"+BU", 1, 0x8005},
+    {"-BU", 1, 0x8005}, {"BU", 0, 0x8005},  {"+BI", 1, 0x8003}, {"-BI", 1, 0x8003},
+    {"BI", 0, 0x8003},
+};
+
+// The flag of attribute bit 1, 2, 4 or 8.
+std::uint32_t &flagOf(ReaderContext &ctx, std::uint32_t bit) {
+  switch (bit) {
+  case 1:
+    return ctx.chars.boldOn;
+  case 2:
+    return ctx.chars.italicOn;
+  case 4:
+    return ctx.chars.underlineOn;
+  default:
+    return ctx.chars.dnOn;
+  }
+}
+
+// Switches one attribute on or off, writing a token only when it changes.
+void switchAttribute(ReaderContext &ctx, std::uint32_t bit, bool on) {
+  std::uint32_t &flag = flagOf(ctx, bit);
+  if ((flag == 1) == on)
+    return;
+  writeAttribute(ctx, on ? kOn | bit : bit);
+  flag = on ? 1 : 0;
+}
+
+} // namespace
+
+const ModeRow *findMode(const char *name) {
+  for (const ModeRow &row : kModeTable)
+    if (std::strcmp(row.name, name) == 0)
+      return &row;
+  return nullptr;
+}
+
+void applyMode(ReaderContext &ctx, const ModeRow *row) {
+  if (row == nullptr)
+    return;
+  if (row->keepOthers == 0)
+    for (std::uint32_t bit = 1; bit <= 8; bit <<= 1)
+      switchAttribute(ctx, bit, false);
+  switch (row->code) {
+  case 0x8003:
+    switchAttribute(ctx, 1, true);
+    switchAttribute(ctx, 2, true);
+    break;
+  case 0x8005:
+    switchAttribute(ctx, 1, true);
+    switchAttribute(ctx, 4, true);
+    break;
+  case 0x8001:
+  case 0x8002:
+  case 0x8004:
+  case 0x8008:
+    switchAttribute(ctx, row->code & 0xF, true);
+    break;
+  case 0x0001:
+  case 0x0002:
+  case 0x0004:
+  case 0x0008:
+    switchAttribute(ctx, row->code, false);
+    break;
+  default:
+    break;
+  }
+}
+
+int handleMD(ReaderContext &ctx) {
+  // Spaces and "=" are dropped; four significant characters make no mode
+  // name at all rather than a cut one.
+  char name[5] = {};
+  int kept = 0;
+  for (const char *p = argumentText(ctx); *p != '\0' && kept < 4; ++p)
+    if (*p != ' ' && *p != '=')
+      name[kept++] = *p;
+  if (kept == 4)
+    return kDone;
+  const ModeRow *row = findMode(name);
+  if (ctx.cmd.inStyleDefinition != 0) {
+    // A style records its mode; applying the style switches the flags.
+    StyleRecord *style = styleBeingDefined(ctx);
+    if (style == nullptr)
+      return kDone;
+    std::memcpy(style->modeName, name, sizeof style->modeName);
+    if (row != nullptr) {
+      style->currentMode = row;
+      style->modePending = 1;
+    }
+    return kDone;
+  }
+  std::memcpy(ctx.chars.modeName, name, sizeof ctx.chars.modeName);
+  if (row != nullptr) {
+    ctx.chars.currentMode = row;
+    applyMode(ctx, row);
+  }
+  return kDone;
+}
 
 } // namespace xyw

@@ -51,4 +51,10 @@ inline ColorSetting &colorTarget(ReaderContext &ctx) {
   return ctx.chars.colors;
 }
 
+// The item's argument text. An item without any reads as one with an empty
+// text, whether or not an earlier item has made the buffer exist.
+inline const char *argumentText(const ReaderContext &ctx) {
+  return ctx.cmd.cmdArgs != nullptr ? ctx.cmd.cmdArgs : "";
+}
+
 } // namespace xyw
