@@ -94,14 +94,15 @@ void endParagraph(ReaderContext &ctx) {
 }
 
 // Takes the bytes of an 0xFE triple that the window holds; translates it
-// once complete. At the end of the text an unfinished triple is dropped.
+// once complete. An end-of-file byte (a real one, or the one given at the
+// end of the text) drops an unfinished triple and is left to end the text.
 void continueTriple(ReaderContext &ctx) {
   ScanCarry &carry = ctx.carry;
-  if (ctx.atTextEnd != 0) {
-    carry.tripleNeeded = 0;
-    return;
-  }
   while (carry.tripleNeeded > 0 && !windowExhausted(ctx)) {
+    if (*ctx.in == kEndOfFile) {
+      carry.tripleNeeded = 0;
+      return;
+    }
     carry.tripleBytes[2 - carry.tripleNeeded] = *ctx.in;
     --carry.tripleNeeded;
     consume(ctx);
