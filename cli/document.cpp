@@ -78,6 +78,8 @@ bool readSection(ReaderInterface &reader, ReaderContext *ctx, const Section &sec
       return false;
     }
     tokenBytes += length;
+    if (handlers.progress)
+      handlers.progress(section, percent);
     if (result == 0) {
       error = describeFailure(path, section, call, percent, tokenBytes, file);
       return false;

@@ -30,6 +30,8 @@ struct DocumentHandlers {
   std::function<void(const Section &)> beginSection;
   std::function<void(const Section &, const host::Token &)> token;
   std::function<void(const Section &)> endSection;
+  // After each fill call: the percentage the library reported.
+  std::function<void(const Section &, std::uint32_t percent)> progress;
 };
 
 // Reads the document at path. Returns true when every section reached 100
