@@ -27,6 +27,42 @@ bool endsField(char c) {
   return c == '\0' || c == ',' || c == '/' || c == 'x' || static_cast<unsigned char>(c) == 0xAF;
 }
 
+// from_chars leaves the value alone when it is out of range, where strtod
+// gives infinity or zero. The two are told apart by the decimal order of
+// the number (the power of ten of its first significant digit, plus one):
+// 1e400 and a digit string of 400 digits overflow, 1e-400 and 0.000...1
+// with 400 zeros underflow.
+long decimalOrder(const char *number, const char *end) {
+  long order = 0;
+  bool significant = false;
+  bool fraction = false;
+  const char *p = number;
+  for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+    if (*p == '.') {
+      fraction = true;
+    } else if (!significant && *p == '0') {
+      if (fraction)
+        --order;
+    } else {
+      significant = true;
+      if (!fraction)
+        ++order;
+    }
+  }
+  if (p < end) {
+    ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+      ++p;
+    long exponent = 0;
+    for (; p < end; ++p)
+      if (exponent < 1000000)
+        exponent = exponent * 10 + (*p - '0');
+    order += negative ? -exponent : exponent;
+  }
+  return order;
+}
+
 // Reads a decimal number in the form strtod accepts (white space, sign,
 // digits with an optional point and fraction, an optional exponent),
 // independently of the process's locale. Returns the end of the number, or
@@ -69,17 +105,10 @@ const char *parseNumber(const char *text, double *value) {
   }
   double magnitude = 0.0;
   const auto parsed = std::from_chars(digits, p, magnitude, std::chars_format::general);
-  if (parsed.ec == std::errc::result_out_of_range) {
-    // from_chars leaves the value alone on overflow and underflow; strtod
-    // gives infinity or zero. Tell them apart by the exponent's sign.
-    const char *e = digits;
-    while (e < p && *e != 'e' && *e != 'E')
-      ++e;
-    const bool smallExponent = e < p && e[1] == '-';
-    magnitude = smallExponent ? 0.0 : HUGE_VAL;
-  } else if (parsed.ec != std::errc()) {
+  if (parsed.ec == std::errc::result_out_of_range)
+    magnitude = decimalOrder(digits, p) > 0 ? HUGE_VAL : 0.0;
+  else if (parsed.ec != std::errc())
     magnitude = 0.0;
-  }
   *value = negative ? -magnitude : magnitude;
   return p;
 }
