@@ -18,6 +18,16 @@ void saveMainDocument(ReaderContext &ctx) {
   save.savedChar = ctx.chars;
   save.savedInput = ctx.input;
   save.savedCarry = ctx.carry;
+  // The block is not kept: the read position goes back to the first byte
+  // that no fill call consumed, so that a sub-document opened before the
+  // main text is complete loses none of it.
+  InputPosition &resume = save.savedInput;
+  if (resume.textEnded == 0 && ctx.blockDone < kBlockSize) {
+    const std::uint32_t unconsumed = kBlockSize - ctx.blockDone;
+    resume.readOffset -= unconsumed;
+    resume.bytesLeft += static_cast<std::int32_t>(unconsumed);
+    resume.bytesRead -= static_cast<std::int32_t>(unconsumed);
+  }
   // The argument buffer moves into the save area whole: nothing to copy,
   // so nothing can fail.
   save.savedCommand = ctx.cmd;
