@@ -206,15 +206,17 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::ItemStart: {
       if (windowExhausted(ctx))
         return kDone;
-      // Between items the call may end once the output is full; the next
-      // call goes on with the next item.
-      if (outputFull(ctx))
-        return kDone;
       const std::uint8_t b = *ctx.in;
+      // The command's end is taken even with the output full: at the end of
+      // the text no later window would come to close it.
       if (b == kCommandClose || b == kEndOfFile) {
         endCommand(ctx);
         return kDone;
       }
+      // Between items the call may end once the output is full; the next
+      // call goes on with the next item.
+      if (outputFull(ctx))
+        return kDone;
       // The command's own 0xAE, or a nested one where an item could begin:
       // its 0xAF ends this command too.
       if (b == kCommandOpen) {
