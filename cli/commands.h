@@ -10,4 +10,10 @@ namespace xyw::cli {
 // announced header and footer.
 void addDumpCommand(CLI::App &app);
 
+// xyw text FILE... [-o OUT]: UTF-8 plain text.
+void addTextCommand(CLI::App &app);
+
+// xyw html FILE... [-o OUT]: standalone HTML5 pages.
+void addHtmlCommand(CLI::App &app);
+
 } // namespace xyw::cli

@@ -8,6 +8,8 @@ int main(int argc, char **argv) {
   app.require_subcommand(1);
   // One line per subcommand; each is defined in its own file.
   xyw::cli::addDumpCommand(app);
+  xyw::cli::addTextCommand(app);
+  xyw::cli::addHtmlCommand(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
