@@ -1,5 +1,11 @@
 #include "token_decoder.h"
 
+// GCC 12 at -O2 and above reports "literal" + std::string&& as an
+// overlapping memcpy (a known false positive of -Wrestrict).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <cstdio>
 
 #include "host_kit.h"
@@ -553,8 +559,11 @@ std::string fontLabel(std::uint32_t index, const FontTable *fonts) {
 
 std::string listText(const std::vector<std::int32_t> &values) {
   std::string s = "[";
-  for (std::size_t i = 0; i < values.size(); ++i)
-    s += (i == 0 ? "" : " ") + numberText(values[i]);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i != 0)
+      s += ' ';
+    s += numberText(values[i]);
+  }
   return s + "]";
 }
 
@@ -637,8 +646,11 @@ std::string renderToken(const TokenValue &value, const FontTable *fonts) {
                numberText(t.height);
           if (t.rest != kGraphicRest) {
             s += " rest=[";
-            for (std::size_t i = 0; i < t.rest.size(); ++i)
-              s += (i == 0 ? "" : " ") + numberText(t.rest[i]);
+            for (std::size_t i = 0; i < t.rest.size(); ++i) {
+              if (i != 0)
+                s += ' ';
+              s += numberText(t.rest[i]);
+            }
             s += "]";
           }
         }
