@@ -564,7 +564,7 @@ std::string renderHtml(const LoadedDocument &doc, const RenderOptions &options) 
   } else {
     // The first of the two ParaEnds before the separator ends the last
     // paragraph of the text; the second and the dashes become the rule.
-    body.run(doc.main, 0, notes->separator - 1);
+    body.run(doc.main, 0, notes->separator - 2);
     body.finish();
     body.out += "<section class=\"notes\" aria-label=\"Notes\">\n<hr>\n";
     for (const Note &n : notes->notes) {

@@ -1,0 +1,167 @@
+// The text and html subcommands as a user meets them: where output goes,
+// many files at once, one-line errors naming the file, the exit status,
+// no half-written output, help.
+#include "convert_support.h"
+#include "support/tokens.h"
+
+namespace {
+
+using namespace xyw::test;
+
+const std::string kGood = doc("Hello {MDBO}world{MDNM}.\r\n\x1a");
+// PW with a unit the reader does not know fails the fill call.
+const std::string kFailing = doc("Start\r\n{PW1XX}After\r\n\x1a");
+
+std::vector<std::string> listing(const fs::path &dir) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ConvertCli, OneFileToStandardOutputOrToAFile) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "a.xyw", kGood);
+  ToolRun run = runXyw("text " + quote((s / "a.xyw").string()), s.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Hello world.\n");
+  EXPECT_EQ(run.err, "");
+
+  run = runXyw("html " + quote((s / "a.xyw").string()) + " -o " + quote((s / "a.html").string()),
+               s.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const std::string html = readFile(s / "a.html");
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("Hello <span class=\"b\">world</span>."), std::string::npos) << html;
+  EXPECT_EQ(listing(s.path()), (std::vector<std::string>{"a.html", "a.xyw"}));
+}
+
+TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  fs::create_directory(s / "dir");
+  writeFile(s / "bad.xyw", kFailing);
+  struct Case {
+    std::string args;
+    std::string message; // expected on stderr
+  };
+  const std::string missing = (s / "missing.xyw").string();
+  const std::string dir = (s / "dir").string();
+  const std::string bad = (s / "bad.xyw").string();
+  const Case cases[] = {
+      {"text " + quote(missing), "xyw: " + missing + ": no such file\n"},
+      {"html " + quote(dir),
+       "xyw: " + dir + ": is a directory (give -o DIR to convert the files in it)\n"},
+      {"text " + quote(bad), "xyw: " + bad + ": the reader failed in the main text at "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runXyw(c.args, s.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  // The reader failure says how far it came.
+  const ToolRun run = runXyw("text " + quote(bad), s.path());
+  EXPECT_NE(run.err.find("%"), std::string::npos) << run.err;
+
+  if (geteuid() != 0) {
+    writeFile(s / "locked.xyw", kGood);
+    fs::permissions(s / "locked.xyw", fs::perms::none);
+    const ToolRun locked = runXyw("text " + quote((s / "locked.xyw").string()), s.path());
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.err.find("locked.xyw: cannot open"), std::string::npos) << locked.err;
+  }
+}
+
+TEST(ConvertCli, ADirectoryOfFilesWithAFailure) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  fs::create_directories(s / "in" / "sub");
+  writeFile(s / "in" / "one.xyw", kGood);
+  writeFile(s / "in" / "two.doc", kGood);
+  writeFile(s / "in" / "bad.xyw", kFailing);
+  writeFile(s / "in" / ".hidden", kGood);
+  writeFile(s / "in" / "sub" / "deep.xyw", kGood); // not recursed into
+  for (const char *jobs : {"1", "4"}) {
+    SCOPED_TRACE(jobs);
+    const fs::path out = s / (std::string("out") + jobs);
+    const ToolRun run = runXyw("html --jobs " + std::string(jobs) + " -o " + quote(out.string()) +
+                                   " " + quote((s / "in").string()),
+                               s.path());
+    EXPECT_EQ(run.status, 1);
+    // One line for the failure, one summary; no progress bar off a terminal.
+    EXPECT_NE(run.err.find("bad.xyw: the reader failed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("converted 2 of 3 files; 1 failed\n"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    EXPECT_EQ(run.err.find('\r'), std::string::npos);
+    // No output, and no temporary file, for the failed document.
+    EXPECT_EQ(listing(out), (std::vector<std::string>{"one.html", "two.html"}));
+  }
+  EXPECT_EQ(readFile(s / "out1" / "one.html"), readFile(s / "out4" / "one.html"));
+}
+
+TEST(ConvertCli, ManyFilesNeedAnOutputDirectory) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "a.xyw", kGood);
+  writeFile(s / "a.doc", kGood);
+  const std::string a = quote((s / "a.xyw").string()), b = quote((s / "a.doc").string());
+  ToolRun run = runXyw("text " + a + " " + b, s.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("give -o DIR"), std::string::npos);
+
+  // Two inputs with the same stem keep their whole names.
+  run = runXyw("text -o " + quote((s / "out").string()) + " " + a + " " + b, s.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "converted 2 of 2 files\n");
+  EXPECT_EQ(listing(s / "out"), (std::vector<std::string>{"a.doc.txt", "a.xyw.txt"}));
+}
+
+TEST(ConvertCli, AFailedConversionKeepsTheEarlierOutput) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "doc.xyw", kGood);
+  const std::string out = quote((s / "doc.txt").string());
+  ASSERT_EQ(runXyw("text -o " + out + " " + quote((s / "doc.xyw").string()), s.path()).status, 0);
+  writeFile(s / "doc.xyw", kFailing);
+  EXPECT_EQ(runXyw("text -o " + out + " " + quote((s / "doc.xyw").string()), s.path()).status, 1);
+  EXPECT_EQ(readFile(s / "doc.txt"), "Hello world.\n");
+  EXPECT_EQ(listing(s.path()), (std::vector<std::string>{"doc.txt", "doc.xyw"}));
+}
+
+TEST(ConvertCli, DatesAndPlaceholders) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "d.xyw", doc("On {DAd Mmmm, yyyy}, page {PN}.\r\n\x1a"));
+  const std::string in = quote((s / "d.xyw").string());
+  EXPECT_EQ(runXyw("text --date 2001-02-03 " + in, s.path()).out, "On 3 February, 2001, page #.\n");
+  EXPECT_EQ(runXyw("text --placeholders " + in, s.path()).out, "On [date], page [page].\n");
+  for (const char *bad : {"2001-02-30", "2001-13-01", "tomorrow", "2001-2-3"}) {
+    const ToolRun run = runXyw(std::string("text --date ") + bad + " " + in, s.path());
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_NE(run.err.find("YYYY-MM-DD"), std::string::npos) << bad;
+  }
+}
+
+TEST(ConvertCli, Help) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  const ToolRun top = runXyw("--help", s.path());
+  EXPECT_EQ(top.status, 0);
+  EXPECT_NE(top.out.find("text"), std::string::npos);
+  EXPECT_NE(top.out.find("html"), std::string::npos);
+  for (const char *sub : {"text", "html"}) {
+    const ToolRun run = runXyw(std::string(sub) + " --help", s.path());
+    EXPECT_EQ(run.status, 0) << sub;
+    EXPECT_NE(run.out.find("--output"), std::string::npos) << sub;
+    EXPECT_NE(run.out.find("--jobs"), std::string::npos) << sub;
+    EXPECT_NE(run.out.find("--date"), std::string::npos) << sub;
+  }
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// Running the xyw tool from the conversion tests: the binary of the same
+// build (cli/xyw beside tests/), scratch directories, whole-file reads.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace xyw::test {
+
+namespace fs = std::filesystem;
+
+// The xyw binary of this build, or empty when the build has none (the
+// tool is not built for every target).
+inline fs::path xywBinary() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec)
+    return {};
+  const fs::path tool = self.parent_path().parent_path() / "cli" / "xyw";
+  return fs::exists(tool, ec) ? tool : fs::path();
+}
+
+inline std::string readFile(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void writeFile(const fs::path &path, const std::string &bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+inline std::string quote(const std::string &arg) {
+  std::string q = "'";
+  for (char c : arg)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// A fresh directory under the system's temporary directory, removed at
+// the end of the test.
+class ScratchDir {
+public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "xyw-convert-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+      path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty())
+      fs::remove_all(path_, ec);
+  }
+  const fs::path &path() const { return path_; }
+  fs::path operator/(const std::string &name) const { return path_ / name; }
+
+private:
+  fs::path path_;
+};
+
+// Runs xyw with the arguments (already quoted as needed), stdin closed.
+inline ToolRun runXyw(const std::string &args, const fs::path &scratch) {
+  ToolRun run;
+  const fs::path out = scratch / ".stdout", err = scratch / ".stderr";
+  const std::string command = quote(xywBinary().string()) + " " + args + " </dev/null >" +
+                              quote(out.string()) + " 2>" + quote(err.string());
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = readFile(out);
+  run.err = readFile(err);
+  std::error_code ec;
+  fs::remove(out, ec);
+  fs::remove(err, ec);
+  return run;
+}
+
+#define XYW_REQUIRE_TOOL()                                                                         \
+  do {                                                                                             \
+    if (::xyw::test::xywBinary().empty())                                                          \
+      GTEST_SKIP() << "this build has no xyw tool";                                                \
+  } while (0)
+
+} // namespace xyw::test
