@@ -44,13 +44,13 @@ inline constexpr std::size_t kGuard = 4096;
 inline constexpr std::uint8_t kCanary = 0xCD;
 
 inline std::string fillStream(const ReaderInterface &reader, ReaderContext *ctx,
-                              const host::FontTable &fonts, std::size_t inputSize,
+                              const host::FontTable &fonts, std::uint64_t inputSize,
                               CycleStream &out) {
   std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER + kGuard);
   // Every call consumes input or writes output; this bound is generous.
-  const std::size_t maxCalls = 256 + 8 * inputSize;
+  const std::uint64_t maxCalls = 256 + 8 * inputSize;
   std::uint32_t lastPercent = 0;
-  for (std::size_t call = 0; call < maxCalls; ++call) {
+  for (std::uint64_t call = 0; call < maxCalls; ++call) {
     std::memset(buffer.data(), kCanary, buffer.size());
     std::uint32_t length = 0;
     std::uint32_t percent = 0;
@@ -101,14 +101,13 @@ inline std::string fillStream(const ReaderInterface &reader, ReaderContext *ctx,
 
 } // namespace detail
 
-inline CycleResult runCheckedCycle(const std::string &document, const CycleOptions &options = {}) {
+// The cycle over any stream of inputSize bytes (which bounds the calls).
+inline CycleResult runCheckedCycle(HostStream *stream, std::uint64_t inputSize,
+                                   const CycleOptions &options = {}) {
   CycleResult result;
   host::Allocator allocator;
   host::FontTable fonts;
-  host::MemoryStream stream(document);
   allocator.failAt(options.failAllocationAt);
-  stream.failReadsFrom(options.failReadFrom);
-
   ReaderInterface reader{};
   xywGetReaderInterface(&reader);
   std::uint32_t flag = 0;
@@ -120,10 +119,10 @@ inline CycleResult runCheckedCycle(const std::string &document, const CycleOptio
       violation = "no context without an allocation failure";
   } else {
     result.allocated = true;
-    if (reader.initDoc(ctx, 0, 0, stream.stream()) == 0)
+    if (reader.initDoc(ctx, 0, 0, stream) == 0)
       violation = "xywInitDoc failed";
     if (violation.empty())
-      violation = detail::fillStream(reader, ctx, fonts, document.size(), result.main);
+      violation = detail::fillStream(reader, ctx, fonts, inputSize, result.main);
     if (violation.empty() && result.main.completed && options.readSubDocuments) {
       const host::Decoded decoded = host::decodeTokens(result.main.tokens);
       for (const host::Token &token : decoded.tokens) {
@@ -131,7 +130,7 @@ inline CycleResult runCheckedCycle(const std::string &document, const CycleOptio
           continue;
         CycleStream sub;
         if (reader.openStream(ctx, 0, token.as<host::token::Reference>().stream) != 0) {
-          violation = detail::fillStream(reader, ctx, fonts, document.size(), sub);
+          violation = detail::fillStream(reader, ctx, fonts, inputSize, sub);
           if (reader.closeStream(ctx, 0) == 0 && allocator.failures() == 0 && violation.empty())
             violation = "xywCloseStream failed without an allocation failure";
         } else if (allocator.failures() == 0) {
@@ -154,6 +153,12 @@ inline CycleResult runCheckedCycle(const std::string &document, const CycleOptio
   if (violation.empty() && !result.main.completed && !result.main.failed && result.allocated)
     violation = "the reading neither completed nor failed";
   return result;
+}
+
+inline CycleResult runCheckedCycle(const std::string &document, const CycleOptions &options = {}) {
+  host::MemoryStream stream(document);
+  stream.failReadsFrom(options.failReadFrom);
+  return runCheckedCycle(stream.stream(), document.size(), options);
 }
 
 } // namespace xyw::fuzz

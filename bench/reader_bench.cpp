@@ -1,0 +1,216 @@
+// Cost of a whole reading (allocate, init, fill to the end, free) through
+// an in-memory stream, per shape of document. Each benchmark also times a
+// memcpy of the same bytes through 4096-byte buffers in the same run and
+// reports the reading's rate as a fraction of it (counter vs_memcpy: 0.25
+// means a quarter of the memcpy rate). ns_per_byte (and ns_per_item for the
+// hostile shapes) show whether a cost stays linear as the size grows.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host_kit.h"
+#include "shapes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using xyw::shapes::raw;
+
+// malloc behind the host's allocator slots, with no accounting.
+void *XYW_CALL plainAlloc(void *, std::uint32_t size) { return std::malloc(size == 0 ? 1 : size); }
+std::int32_t XYW_CALL plainFree(void *, void *block) {
+  std::free(block);
+  return 1;
+}
+void *XYW_CALL plainRealloc(void *, void *block, std::uint32_t size) {
+  return std::realloc(block, size == 0 ? 1 : size);
+}
+
+struct PlainHost {
+  HostServices services{};
+  PlainHost() {
+    services.alloc = &plainAlloc;
+    services.free = &plainFree;
+    services.realloc = &plainRealloc;
+  }
+};
+
+struct Lean {
+  std::uint64_t output = 0;
+  bool ok = false;
+};
+
+// The host cycle of one document's main text, output discarded.
+Lean readOnce(const std::string &document) {
+  static PlainHost host;
+  xyw::shapes::ViewStream stream(document);
+  xyw::host::FontTable fonts;
+  ReaderInterface reader{};
+  xywGetReaderInterface(&reader);
+  std::uint32_t flag = 0;
+  ReaderContext *ctx =
+      reader.allocateContext(fonts.data(), fonts.callback(), &flag, &host.services, 0);
+  Lean lean;
+  if (ctx == nullptr)
+    return lean;
+  reader.initDoc(ctx, 0, 0, stream.stream());
+  static std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER);
+  for (;;) {
+    std::uint32_t length = 0;
+    std::uint32_t percent = 0;
+    if (reader.fillBuffer(ctx, buffer.data(), &length, &percent, 0) == 0)
+      break;
+    lean.output += length;
+    if (percent >= 100) {
+      lean.ok = true;
+      break;
+    }
+  }
+  benchmark::DoNotOptimize(buffer.data());
+  reader.freeContext(ctx);
+  return lean;
+}
+
+// Seconds per byte of copying the document through a 4096-byte buffer.
+double memcpySecondsPerByte(const std::string &document) {
+  static char block[4096];
+  std::uint64_t bytes = 0;
+  const auto start = Clock::now();
+  double elapsed = 0;
+  do {
+    for (std::size_t at = 0; at < document.size(); at += sizeof block) {
+      const std::size_t n = std::min(sizeof block, document.size() - at);
+      std::memcpy(block, document.data() + at, n);
+      benchmark::DoNotOptimize(block);
+      benchmark::ClobberMemory();
+    }
+    bytes += document.size();
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (elapsed < 0.05);
+  return elapsed / static_cast<double>(bytes);
+}
+
+// Documents are built once per shape and size.
+const std::string &documentFor(const std::string &key, const std::function<std::string()> &make) {
+  static std::map<std::string, std::string> cache;
+  auto found = cache.find(key);
+  if (found == cache.end())
+    found = cache.emplace(key, make()).first;
+  return found->second;
+}
+
+void runReading(benchmark::State &state, const std::string &document, double items,
+                bool mustComplete) {
+  const double copyRate = memcpySecondsPerByte(document);
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const Lean lean = readOnce(document);
+    seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    if (mustComplete && !lean.ok) {
+      state.SkipWithError("the reading did not complete");
+      return;
+    }
+    benchmark::DoNotOptimize(lean.output);
+  }
+  const double perByte =
+      seconds / static_cast<double>(state.iterations()) / static_cast<double>(document.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
+  state.counters["vs_memcpy"] = copyRate / perByte;
+  state.counters["ns_per_byte"] = perByte * 1e9;
+  if (items > 0)
+    state.counters["ns_per_item"] = seconds / static_cast<double>(state.iterations()) / items * 1e9;
+}
+
+using Maker = std::string (*)(std::size_t);
+
+void BM_Shape(benchmark::State &state, Maker make, const char *name) {
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const std::string &doc =
+      documentFor(std::string(name) + std::to_string(size), [&] { return make(size); });
+  runReading(state, doc, 0, true);
+}
+
+constexpr std::int64_t kMB = 1 << 20;
+
+BENCHMARK_CAPTURE(BM_Shape, prose, &xyw::shapes::prose, "prose")
+    ->Arg(kMB)
+    ->Arg(64 * kMB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Shape, typical, &xyw::shapes::typical, "typical")
+    ->Arg(kMB)
+    ->Arg(64 * kMB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Shape, dense, &xyw::shapes::dense, "dense")
+    ->Arg(kMB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Shape, translated, &xyw::shapes::translated, "translated")
+    ->Arg(kMB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Shape, notes, &xyw::shapes::manyNotes, "notes")
+    ->Arg(kMB)
+    ->Unit(benchmark::kMillisecond);
+
+// Hostile shapes, each at N, 2N and 4N items.
+std::string repeat(const std::string &unit, std::size_t count) {
+  std::string out;
+  out.reserve(unit.size() * count);
+  for (std::size_t i = 0; i < count; ++i)
+    out += unit;
+  return out;
+}
+
+struct Hostile {
+  const char *name;
+  std::string (*make)(std::size_t n);
+  bool completes;
+};
+
+const Hostile kHostile[] = {
+    {"unclosed_footnote", [](std::size_t n) { return raw("x{FN1") + std::string(n, 'n'); }, false},
+    {"long_argument", [](std::size_t n) { return raw("{MD") + std::string(n, 'B') + raw("}x"); },
+     true},
+    {"items_in_one_command",
+     [](std::size_t n) { return raw("{") + repeat("MDBO,MDNM,", n / 2) + raw("}x"); }, true},
+    {"styles",
+     [](std::size_t n) {
+       std::string doc;
+       for (std::size_t i = 0; i < n; ++i)
+         doc += raw("{SSs" + std::to_string(i) + ",MDBO}");
+       return doc + raw("{USs0}x");
+     },
+     true},
+    {"notes", [](std::size_t n) { return repeat(raw("x{FN1 n}"), n); }, true},
+    {"nesting",
+     [](std::size_t n) { return std::string(n, '\xAE') + "MDBO" + std::string(n, '\xAF') + "x"; },
+     true},
+};
+
+void BM_Hostile(benchmark::State &state) {
+  const Hostile &shape = kHostile[state.range(0)];
+  const auto n = static_cast<std::size_t>(state.range(1));
+  state.SetLabel(shape.name);
+  const std::string &doc =
+      documentFor(std::string(shape.name) + std::to_string(n), [&] { return shape.make(n); });
+  runReading(state, doc, static_cast<double>(n), shape.completes);
+}
+
+void hostileArgs(benchmark::internal::Benchmark *b) {
+  const std::int64_t base[] = {5 * kMB, kMB, 100'000, 10'000, 100'000, 100'000};
+  for (std::int64_t shape = 0; shape < 6; ++shape)
+    for (std::int64_t k : {1, 2, 4})
+      b->Args({shape, base[shape] * k});
+}
+
+BENCHMARK(BM_Hostile)->Apply(hostileArgs)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

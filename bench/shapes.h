@@ -1,0 +1,247 @@
+// Document shapes for the benchmarks and the hostile-input tests: ordinary
+// documents built in memory, and hostile ones whose bytes a synthetic
+// stream generates on the fly (a head, a unit repeated to fill the body, a
+// tail), so that a 20 MB document costs no 20 MB of memory.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "xywreader/xywreader.h"
+
+namespace xyw::shapes {
+
+// "{" stands for 0xAE and "}" for 0xAF.
+inline std::string raw(std::string text) {
+  for (char &c : text) {
+    if (c == '{')
+      c = '\xAE';
+    else if (c == '}')
+      c = '\xAF';
+  }
+  return text;
+}
+
+// A HostStream over bytes held elsewhere, without a copy.
+class ViewStream {
+public:
+  explicit ViewStream(const std::string &bytes) : bytes_(bytes) {
+    stream_.base.read = &ViewStream::read;
+    stream_.base.seek = &ViewStream::seek;
+    stream_.base.tell = &ViewStream::tell;
+    stream_.self = this;
+  }
+  ViewStream(const ViewStream &) = delete;
+  ViewStream &operator=(const ViewStream &) = delete;
+  HostStream *stream() { return &stream_.base; }
+
+private:
+  struct Stream {
+    HostStream base;
+    ViewStream *self;
+  };
+  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count) {
+    ViewStream *self = reinterpret_cast<Stream *>(stream)->self;
+    if (self->position_ >= self->bytes_.size())
+      return 0;
+    const auto n = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(count, self->bytes_.size() - self->position_));
+    std::memcpy(buffer, self->bytes_.data() + self->position_, n);
+    self->position_ += n;
+    return n;
+  }
+  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin) {
+    ViewStream *self = reinterpret_cast<Stream *>(stream)->self;
+    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(self->bytes_.size()) : 0;
+    if (base + offset < 0)
+      return 0;
+    self->position_ = static_cast<std::uint64_t>(base + offset);
+    return 1;
+  }
+  static std::uint32_t XYW_CALL tell(HostStream *stream) {
+    return static_cast<std::uint32_t>(reinterpret_cast<Stream *>(stream)->self->position_);
+  }
+
+  Stream stream_{};
+  const std::string &bytes_;
+  std::uint64_t position_ = 0;
+};
+
+// A HostStream over head + unit repeated (count times) + tail, generated
+// as it is read.
+class SyntheticStream {
+public:
+  SyntheticStream(std::string head, std::string unit, std::uint64_t count, std::string tail)
+      : head_(std::move(head)), unit_(std::move(unit)), count_(count), tail_(std::move(tail)) {
+    stream_.base.read = &SyntheticStream::read;
+    stream_.base.seek = &SyntheticStream::seek;
+    stream_.base.tell = &SyntheticStream::tell;
+    stream_.self = this;
+  }
+  SyntheticStream(const SyntheticStream &) = delete;
+  SyntheticStream &operator=(const SyntheticStream &) = delete;
+
+  HostStream *stream() { return &stream_.base; }
+  std::uint64_t size() const { return head_.size() + unit_.size() * count_ + tail_.size(); }
+  // The whole document, for shapes small enough to hold.
+  std::string bytes() const {
+    std::string all = head_;
+    for (std::uint64_t i = 0; i < count_; ++i)
+      all += unit_;
+    return all + tail_;
+  }
+
+private:
+  struct Stream {
+    HostStream base;
+    SyntheticStream *self;
+  };
+
+  char at(std::uint64_t offset) const {
+    if (offset < head_.size())
+      return head_[offset];
+    offset -= head_.size();
+    const std::uint64_t body = unit_.size() * count_;
+    if (offset < body)
+      return unit_[offset % unit_.size()];
+    return tail_[offset - body];
+  }
+
+  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count) {
+    SyntheticStream *self = reinterpret_cast<Stream *>(stream)->self;
+    const std::uint64_t size = self->size();
+    if (self->position_ >= size)
+      return 0;
+    const auto n =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(count, size - self->position_));
+    auto *out = static_cast<char *>(buffer);
+    for (std::uint32_t i = 0; i < n; ++i)
+      out[i] = self->at(self->position_ + i);
+    self->position_ += n;
+    return n;
+  }
+  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin) {
+    SyntheticStream *self = reinterpret_cast<Stream *>(stream)->self;
+    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(self->size()) : 0;
+    if (base + offset < 0)
+      return 0;
+    self->position_ = static_cast<std::uint64_t>(base + offset);
+    return 1;
+  }
+  static std::uint32_t XYW_CALL tell(HostStream *stream) {
+    return static_cast<std::uint32_t>(reinterpret_cast<Stream *>(stream)->self->position_);
+  }
+
+  Stream stream_{};
+  std::string head_;
+  std::string unit_;
+  std::uint64_t count_;
+  std::string tail_;
+  std::uint64_t position_ = 0;
+};
+
+// Deterministic words for prose.
+class Words {
+public:
+  std::string next() {
+    static constexpr const char *kWords[] = {
+        "the",  "reader", "turns",   "every", "byte",      "of",     "a",      "document",
+        "into", "tokens", "which",   "host",  "framework", "then",   "writes", "as",
+        "it",   "likes",  "margins", "and",   "styles",    "travel", "inside", "text"};
+    state_ = state_ * 1103515245u + 12345u;
+    return kWords[(state_ >> 16) % (sizeof kWords / sizeof *kWords)];
+  }
+  std::uint32_t number(std::uint32_t below) {
+    state_ = state_ * 1103515245u + 12345u;
+    return (state_ >> 16) % below;
+  }
+
+private:
+  std::uint32_t state_ = 1;
+};
+
+// Plain prose: words, a paragraph end every 400 to 700 bytes.
+inline std::string prose(std::size_t size) {
+  Words words;
+  std::string out;
+  std::size_t paragraph = 0;
+  while (out.size() < size) {
+    out += words.next();
+    out += ' ';
+    if (out.size() - paragraph > 400 + words.number(300)) {
+      out += "\r\n";
+      paragraph = out.size();
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+// A typical document: prose with a command every 100 to 200 bytes (modes,
+// margins, indents, spacing, tabs, sizes), paragraphs, tabs.
+inline std::string typical(std::size_t size) {
+  static constexpr const char *kCommands[] = {
+      "{MDBO}",  "{MDNM}",        "{MDIT}",  "{MDNM}",           "{LM1IN}",
+      "{RM1IN}", "{IP0.5IN,1IN}", "{LS1}",   "{MDUL}",           "{MDNM}",
+      "{SZ12}",  "{FC}",          "{FL}",    "{TS1IN,2IN,3INR}", "{MDBO}",
+      "{MDNM}",  "{PG}",          "{LS1.5}", "{SZ10}",           "{LM0.5IN,RM0.5IN}"};
+  Words words;
+  std::string out;
+  std::size_t nextCommand = 150;
+  std::size_t nextParagraph = 500;
+  std::size_t k = 0;
+  while (out.size() < size) {
+    out += words.next();
+    out += words.number(20) == 0 ? '\t' : ' ';
+    if (out.size() >= nextCommand) {
+      out += raw(kCommands[k++ % (sizeof kCommands / sizeof *kCommands)]);
+      nextCommand = out.size() + 100 + words.number(100);
+    }
+    if (out.size() >= nextParagraph) {
+      out += "\r\n";
+      nextParagraph = out.size() + 300 + words.number(500);
+    }
+  }
+  return out; // a little over size, never cut inside a command
+}
+
+// Command-dense text: a mode change every 10 bytes.
+inline std::string dense(std::size_t size) {
+  const std::string unit = raw("word {MDBO}") + raw("text {MDNM}");
+  std::string out;
+  while (out.size() < size)
+    out += unit;
+  return out; // whole units: no command is cut
+}
+
+// Translation-heavy text: most bytes above 0x7F (accents, line drawing,
+// Greek and symbols), a few plain letters between them.
+inline std::string translated(std::size_t size) {
+  std::string out;
+  std::uint8_t b = 0x80;
+  while (out.size() < size) {
+    out += static_cast<char>(b);
+    out += static_cast<char>(b + 1);
+    out += 'e';
+    b = static_cast<std::uint8_t>(b == 0xFC ? 0x80 : b + 2);
+    if (b == 0xAE || b == 0xAF)
+      b = 0xB0;
+    if (out.size() % 600 < 3)
+      out += "\r\n";
+  }
+  out.resize(size);
+  return out;
+}
+
+// Many notes: a short note every 60 bytes or so.
+inline std::string manyNotes(std::size_t size) {
+  const std::string unit = raw("a sentence with a note{FN1 the note's own text} and more. ");
+  std::string out;
+  while (out.size() + unit.size() < size)
+    out += unit;
+  return out;
+}
+
+} // namespace xyw::shapes
