@@ -25,6 +25,19 @@ constexpr auto kPlainBytes = [] {
   return table;
 }();
 
+// Whether all eight bytes at p are plain: none at or above 0x80, none
+// below 0x1F, none "~" (checked eight at a time, as prose is mostly plain).
+inline bool plainWord(const std::uint8_t *p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const std::uint64_t below = (v - kOnes * 0x1F) & ~v;
+  const std::uint64_t tilde = v ^ (kOnes * '~');
+  const std::uint64_t isTilde = (tilde - kOnes) & ~tilde;
+  return ((v | below | isTilde) & kHigh) == 0;
+}
+
 // After the last byte of a stream the scan is given this one byte, so that
 // whatever the stream left open ends exactly as at an end-of-file byte.
 constexpr std::uint8_t kEndOfText[1] = {kEndOfFile};
@@ -162,6 +175,8 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length) {
       // Plain bytes change nothing the loop checks: take the whole run.
       const std::uint32_t left = windowLeft(ctx);
       std::uint32_t n = 1;
+      while (n + 8 <= left && plainWord(ctx.in + n))
+        n += 8;
       while (n < left && kPlainBytes.plain[ctx.in[n]])
         ++n;
       ctx.in += n;
