@@ -36,6 +36,19 @@ constexpr bool sortedForSearch() {
 }
 static_assert(sortedForSearch(), "the command table must be in strcmp order");
 
+// The reader collects mnemonics of capital letters only.
+constexpr bool mnemonicsWellFormed() {
+  for (const CommandRow &row : kCommandTable) {
+    if (row.mnemonic.empty() || row.mnemonic.size() > 3)
+      return false;
+    for (char c : row.mnemonic)
+      if (c < 'A' || c > 'Z')
+        return false;
+  }
+  return true;
+}
+static_assert(mnemonicsWellFormed(), "a mnemonic is one to three capital letters");
+
 } // namespace
 
 const CommandRow *findCommand(const char *name) {
