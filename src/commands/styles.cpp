@@ -7,6 +7,7 @@
 #include "commands/handlers.h"
 #include "commands/measure.h"
 #include "commands/routing.h"
+#include "commands/style_index.h"
 #include "reader/host.h"
 
 namespace xyw {
@@ -15,19 +16,7 @@ namespace {
 
 // The style named exactly `name` among the defined ones, or -1.
 std::int32_t lookupDefined(const ReaderContext &ctx, const char *name) {
-  if (ctx.styles == nullptr)
-    return -1;
-  std::int32_t count = ctx.styleCount;
-  if (count < 0)
-    count = 0;
-  if (static_cast<std::uint32_t>(count) > ctx.styleCapacity)
-    count = static_cast<std::int32_t>(ctx.styleCapacity);
-  for (std::int32_t i = 0; i < count; ++i) {
-    const char *own = ctx.styles[i].name;
-    if (own != nullptr && std::strcmp(own, name) == 0)
-      return i;
-  }
-  return -1;
+  return findIndexedStyle(ctx, name);
 }
 
 // Makes the record at styleCount exist, every new record zeroed so that a
@@ -134,8 +123,10 @@ int handleSS(ReaderContext &ctx) {
 
 void finishStyleDefinition(ReaderContext &ctx) {
   ctx.cmd.inStyleDefinition = 0;
-  if (ctx.styleFound == 0)
+  if (ctx.styleFound == 0) {
     ++ctx.styleCount;
+    indexStyle(ctx, ctx.styleCount - 1);
+  }
   // A later end of a command without a definition must not count again.
   ctx.styleFound = 1;
 }

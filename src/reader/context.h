@@ -266,6 +266,9 @@ struct ReaderContext {
   std::int32_t styleCount;
   std::uint32_t styleFound;
   std::uint32_t styleCapacity;
+  std::int32_t *styleSlots;     // hash index of defined names: record or -1
+  std::uint32_t styleSlotCount; // a power of two, or 0
+  std::uint32_t styleIndexLost; // the index could not grow: search in order
 
   // page, paragraph and character groups
   xyw::PageGroup page;

@@ -33,6 +33,9 @@ void releaseDocument(ReaderContext &ctx) {
   }
   ctx.styleCapacity = 0;
   ctx.styleCount = 0;
+  releaseBlock(ctx, ctx.styleSlots);
+  ctx.styleSlotCount = 0;
+  ctx.styleIndexLost = 0;
   releaseBlock(ctx, ctx.page.notes);
   ctx.page.noteCapacity = 0;
   ctx.page.noteCount = 0;
