@@ -1,6 +1,8 @@
 // The text and html subcommands as a user meets them: where output goes,
 // many files at once, one-line errors naming the file, the exit status,
 // no half-written output, help.
+#include <algorithm>
+
 #include "convert_support.h"
 #include "support/tokens.h"
 
@@ -69,6 +71,7 @@ TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
   const ToolRun run = runXyw("text " + quote(bad), s.path());
   EXPECT_NE(run.err.find("%"), std::string::npos) << run.err;
 
+#ifndef _WIN32
   if (geteuid() != 0) {
     writeFile(s / "locked.xyw", kGood);
     fs::permissions(s / "locked.xyw", fs::perms::none);
@@ -76,6 +79,7 @@ TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
     EXPECT_EQ(locked.status, 1);
     EXPECT_NE(locked.err.find("locked.xyw: cannot open"), std::string::npos) << locked.err;
   }
+#endif
 }
 
 TEST(ConvertCli, ADirectoryOfFilesWithAFailure) {

@@ -10,22 +10,28 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace xyw::test {
 
 namespace fs = std::filesystem;
 
 // The xyw binary of this build, or empty when the build has none (the
-// tool is not built for every target).
+// tool is not built for every target, nor for Windows).
 inline fs::path xywBinary() {
+#ifdef _WIN32
+  return {};
+#else
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec)
     return {};
   const fs::path tool = self.parent_path().parent_path() / "cli" / "xyw";
   return fs::exists(tool, ec) ? tool : fs::path();
+#endif
 }
 
 inline std::string readFile(const fs::path &path) {
@@ -58,9 +64,11 @@ struct ToolRun {
 class ScratchDir {
 public:
   ScratchDir() {
+#ifndef _WIN32
     std::string pattern = (fs::temp_directory_path() / "xyw-convert-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr)
       path_ = pattern;
+#endif
   }
   ~ScratchDir() {
     std::error_code ec;
@@ -81,7 +89,11 @@ inline ToolRun runXyw(const std::string &args, const fs::path &scratch) {
   const std::string command = quote(xywBinary().string()) + " " + args + " </dev/null >" +
                               quote(out.string()) + " 2>" + quote(err.string());
   const int raw = std::system(command.c_str());
+#ifdef _WIN32
+  run.status = raw;
+#else
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
   run.out = readFile(out);
   run.err = readFile(err);
   std::error_code ec;
