@@ -136,6 +136,18 @@ TEST(NoteSection, ANoteLeavesNothingOpenForTheNext) {
             sectionNote(4, text("4x")));
 }
 
+TEST(NoteSection, ANoteInsideANotesTextJoinsTheSection) {
+  // The inner FN is part of the outer note's text: read again in the
+  // section, it records a note of its own, which the section then writes.
+  const Outcome r = readDoc(doc("a{FN1outer {FN2inner} end}b"));
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(afterDefaults(r.tokens),
+            text("a") + noteMark(1) + text("b") + sectionStart() +
+                sectionNote(1, text("outer ") + noteMark(2) + text(" end")) +
+                sectionNote(2, text("inner")));
+  EXPECT_EQ(r.leaks, 0u);
+}
+
 TEST(NoteSection, AFailingReadInsideTheSectionFailsTheCall) {
   Driver d(doc("a{FN1one}{FN1two}"));
   d.stream().failReadsFrom(2); // the first note's text

@@ -196,6 +196,34 @@ TEST(SubStream, OpeningMidDocumentLeavesTheMainTextAsIfUninterrupted) {
   EXPECT_EQ(d.allocator().badFrees(), 0);
 }
 
+TEST(SubStream, OpeningDuringTheNoteSectionLeavesItAsIfUninterrupted) {
+  std::string text;
+  for (int n = 0; n < 60; ++n)
+    text += "w{FN1" + std::string(300, static_cast<char>('a' + n % 26)) + "{DA}}";
+  const std::string bytes = doc("{RHA1;head}" + text);
+  const Outcome whole = readDoc(bytes);
+  ASSERT_TRUE(whole.ok);
+
+  Driver d(bytes);
+  std::string tokens;
+  ReaderContext &ctx = *d.context();
+  // Into the section, then open and close the header between calls.
+  int calls = 0;
+  while (ctx.noteProgress.sectionStarted == 0 || ctx.noteProgress.bodyOpen == 0) {
+    ASSERT_LT(++calls, 1000);
+    const auto call = d.fill(&tokens);
+    ASSERT_EQ(call.result, 1);
+    ASSERT_LT(call.percent, 100u) << "the section ended before a note was cut";
+  }
+  ASSERT_EQ(d.open(0, 1), 1);
+  std::string header;
+  d.fillToEnd(&header);
+  EXPECT_EQ(header, xyw::test::text("head"));
+  ASSERT_EQ(d.close(0), 1);
+  d.fillToEnd(&tokens);
+  EXPECT_EQ(mergeTexts(tokens), mergeTexts(whole.tokens));
+}
+
 TEST(SubStream, NotesOfAHeaderMayMoveTheTableWithoutHarmToTheMainOnes) {
   // The header records enough notes to move the table more than once.
   std::string header;
