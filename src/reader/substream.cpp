@@ -22,7 +22,8 @@ void saveMainDocument(ReaderContext &ctx) {
   // that no fill call consumed, so that a sub-document opened before the
   // main text is complete loses none of it.
   InputPosition &resume = save.savedInput;
-  if (resume.textEnded == 0 && ctx.blockDone < kBlockSize) {
+  if (resume.textEnded == 0 && ctx.blockDone < kBlockSize &&
+      resume.readOffset >= kBlockSize - ctx.blockDone) {
     const std::uint32_t unconsumed = kBlockSize - ctx.blockDone;
     resume.readOffset -= unconsumed;
     resume.bytesLeft += static_cast<std::int32_t>(unconsumed);
