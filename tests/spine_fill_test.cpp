@@ -404,3 +404,26 @@ TEST(Progress, ADocumentAbove21MillionBytesDoesNotOverflow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Progress, AStreamOf2GiBOrMoreIsRefusedNotReadAsEmpty) {
+  GeneratedStream tooLong(0x80000000ull);
+  Session refused(tooLong.stream());
+  const Call call = refused.fill();
+  EXPECT_EQ(call.result, 0);
+  EXPECT_EQ(call.length, 0u);
+  EXPECT_EQ(tooLong.reads(), 0);
+  EXPECT_EQ(refused.free(), 1);
+  EXPECT_EQ(refused.allocator.liveBlocks(), 0u);
+
+  // One byte less is a document like any other.
+  GeneratedStream longest(0x7FFFFFFFull);
+  Session s(longest.stream());
+  const Call first = s.fill();
+  EXPECT_EQ(first.result, 1);
+  EXPECT_EQ(first.percent, 0u);
+  EXPECT_EQ(longest.reads(), 1);
+}
+
+} // namespace

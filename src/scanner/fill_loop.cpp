@@ -336,8 +336,12 @@ int fillLoop(ReaderContext &ctx, std::uint32_t *length, std::uint32_t *percent) 
   }
   int result = 1;
   if (input.fillState != 2 && input.fillState != 3) {
-    if (input.firstFill == 1 && !initialiseDocument(ctx))
-      return 0;
+    if (input.firstFill == 1) {
+      // A length that does not fit the signed 32 bits (a file of 2 GiB or
+      // more) would read as an empty document; it is refused instead.
+      if (input.streamLength < 0 || !initialiseDocument(ctx))
+        return 0;
+    }
     if (input.textEnded == 0) {
       result = scanText(ctx, length);
       if (result == kReadFailed)
