@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour
+# sanitizers), runs each for a bounded time over the seed corpus, and runs
+# the allocation-failure sweep and the hostile-shape tests in the same
+# sanitized build. Findings are written to build/fuzz/artifacts/; the run
+# fails when a target finds one.
+#   FUZZ_SECONDS  time per target (default 75)
+set -euo pipefail
+
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+root=$PWD
+build=$root/build/fuzz
+seconds=${FUZZ_SECONDS:-75}
+jobs=$(nproc 2>/dev/null || echo 4)
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DXYW_BUILD_FUZZ=ON -DXYW_BUILD_CLI=OFF >/dev/null
+cmake --build "$build" --target reader_fuzz split_fuzz sweep_test hostile_test regression_test \
+  -j "$jobs"
+
+mkdir -p "$build/artifacts" "$build/corpus/reader" "$build/corpus/split"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+status=0
+for target in reader split; do
+  echo "==== ${target}_fuzz for ${seconds}s"
+  # The seeds stay read-only; new inputs go to the build tree.
+  if ! (cd "$build" && "$build/fuzz/${target}_fuzz" -dict="$root/fuzz/xyw.dict" \
+    -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/${target}-" \
+    "$build/corpus/$target" "$root/fuzz/corpus" 2>&1 | tail -n 25); then
+    status=1
+  fi
+done
+
+echo "==== sweep, hostile shapes and regressions under the sanitizers"
+"$build/tests/sweep_test" --gtest_brief=1
+"$build/tests/hostile_test" --gtest_brief=1
+"$build/tests/regression_test" --gtest_brief=1
+
+if ls "$build/artifacts"/* >/dev/null 2>&1; then
+  echo "findings in $build/artifacts:"
+  ls -l "$build/artifacts"
+  status=1
+fi
+exit $status

@@ -1,0 +1,40 @@
+// Inputs the fuzz targets found faults with, reduced to a few bytes. Each
+// runs through the checked host cycle (fuzz/checked_cycle.h), which reports
+// the first host rule a reading breaks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../fuzz/checked_cycle.h"
+#include "support/tokens.h"
+
+namespace {
+
+using xyw::fuzz::runCheckedCycle;
+
+struct Case {
+  const char *name;
+  std::string document;
+};
+
+// "{" stands for 0xAE and "}" for 0xAF.
+const Case kCases[] = {
+    // Counter 1 in letters at value 0, written as an outline level's number:
+    // letters have no form for 0, and the empty Text token that was written
+    // for it is malformed.
+    {"outline_number_of_an_empty_letter_counter", xyw::test::doc("{DC1DA{SS#1}{C1,")},
+    {"the_same_behind_a_filler_line",
+     std::string(3759, 'x') + "\r\n" + xyw::test::doc("{DC1DA{SS#1}{C1,")},
+};
+
+class Regression : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Regression, KeepsEveryHostRule) {
+  const xyw::fuzz::CycleResult r = runCheckedCycle(GetParam().document);
+  EXPECT_EQ(r.violation, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FuzzFindings, Regression, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
