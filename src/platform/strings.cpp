@@ -1,38 +1,71 @@
 #include "platform/strings.h"
 
+// On Windows the helpers are the system's own string functions; elsewhere
+// portable code with the same results. Null pointers and sizes below one
+// are settled here, before any system call, so every build answers alike.
+#if defined(_WIN32)
+extern "C" {
+__declspec(dllimport) int __stdcall lstrlenA(const char *text);
+__declspec(dllimport) char *__stdcall lstrcpyA(char *dest, const char *text);
+__declspec(dllimport) char *__stdcall lstrcpynA(char *dest, const char *text, int size);
+__declspec(dllimport) int __cdecl wsprintfA(char *dest, const char *format, ...);
+}
+#endif
+
 namespace xyw::platform {
 
 int stringLength(const char *text) {
   if (text == nullptr)
     return 0;
+#if defined(_WIN32)
+  return lstrlenA(text);
+#else
   int n = 0;
   while (text[n] != '\0')
     ++n;
   return n;
+#endif
 }
 
 char *copyString(char *dest, const char *text) {
   if (dest == nullptr)
     return nullptr;
+  if (text == nullptr) {
+    dest[0] = '\0';
+    return dest;
+  }
+#if defined(_WIN32)
+  lstrcpyA(dest, text);
+#else
   int i = 0;
-  if (text != nullptr)
-    for (; text[i] != '\0'; ++i)
-      dest[i] = text[i];
+  for (; text[i] != '\0'; ++i)
+    dest[i] = text[i];
   dest[i] = '\0';
+#endif
   return dest;
 }
 
 char *copyStringBounded(char *dest, const char *text, int size) {
   if (dest == nullptr || size <= 0)
     return dest;
+  if (text == nullptr) {
+    dest[0] = '\0';
+    return dest;
+  }
+#if defined(_WIN32)
+  lstrcpynA(dest, text, size);
+#else
   int i = 0;
-  if (text != nullptr)
-    for (; i < size - 1 && text[i] != '\0'; ++i)
-      dest[i] = text[i];
+  for (; i < size - 1 && text[i] != '\0'; ++i)
+    dest[i] = text[i];
   dest[i] = '\0';
+#endif
   return dest;
 }
 
+// Byte order on every build: lstrcmpA orders by the user's locale, which
+// would make names sort (and compare equal) differently from one machine
+// to the next.
 int compareStrings(const char *a, const char *b) {
   const char *pa = a != nullptr ? a : "";
   const char *pb = b != nullptr ? b : "";
@@ -47,6 +80,9 @@ int compareStrings(const char *a, const char *b) {
 }
 
 int formatDecimal(char *dest, std::int32_t value) {
+#if defined(_WIN32)
+  return wsprintfA(dest, "%d", static_cast<int>(value));
+#else
   char digits[12];
   int n = 0;
   // Work in unsigned arithmetic so that INT32_MIN has a magnitude.
@@ -63,6 +99,7 @@ int formatDecimal(char *dest, std::int32_t value) {
     dest[length++] = digits[--n];
   dest[length] = '\0';
   return length;
+#endif
 }
 
 } // namespace xyw::platform

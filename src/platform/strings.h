@@ -1,7 +1,8 @@
 // The few string services the reader needs from its platform: length, copy,
-// bounded copy, comparison and decimal formatting. They behave like the
-// Win32 functions lstrlenA, lstrcpyA, lstrcpynA, lstrcmpA (byte order) and
-// wsprintfA("%d"), and tolerate null pointers as those do.
+// bounded copy, comparison and decimal formatting. On Windows they call
+// lstrlenA, lstrcpyA, lstrcpynA and wsprintfA("%d"); elsewhere portable code
+// gives the same results. Null pointers read as empty strings. Comparison
+// is by byte order on every build (lstrcmpA's order depends on the locale).
 #pragma once
 
 #include <cstdint>
