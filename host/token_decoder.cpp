@@ -248,8 +248,7 @@ Decoded decodeTokens(std::string_view bytes) {
       const std::uint32_t n = c.u32();
       if (c.cut)
         return truncated("Text");
-      if (n == 0)
-        return fail(start, countAt, "Text token of length 0");
+      // n may be 0: a letter or roman counter at 0 writes no characters.
       token::Text t;
       t.bytes = c.take(n);
       if (c.cut)

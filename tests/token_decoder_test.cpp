@@ -133,12 +133,17 @@ struct Malformed {
   const char *message;     // part of the message
 };
 
+TEST(TokenDecoder, AcceptsTheEmptyTextOfACounterAtZero) {
+  const auto decoded = xyw::host::decodeTokens(text("") + paraEnd());
+  ASSERT_TRUE(decoded.ok) << decoded.error.message;
+  ASSERT_EQ(decoded.tokens.size(), 2u);
+}
+
 TEST(TokenDecoder, RejectsMalformedStreamsAtTheFaultyByte) {
   const std::string lead = paraEnd() + tab(); // 3 well-formed bytes first
   const Malformed cases[] = {
       {"unknown code 9", lead + bytes({9}), 3, 3, "unknown token code 9"},
       {"unknown code 255", lead + bytes({0xFF, 0}), 3, 3, "unknown token code 255"},
-      {"empty text", lead + text(""), 4, 3, "length 0"},
       {"text cut in its count", lead + bytes({0, 5, 0}), 6, 3, "cut short"},
       {"text cut in its bytes", lead + u32le(0).substr(0, 1) + u32le(4) + "abc", 11, 3,
        "cut short"},
