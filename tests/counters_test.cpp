@@ -112,8 +112,8 @@ TEST(Counters, NumberStylesAtTheirBoundaries) {
   for (const auto &c : cases) {
     const std::string text_ = "{DC2=" + std::string(1, c.style) + "}" + repeat("{C2}", c.value);
     const std::string tokens = run(text_ + "|{C2-}");
-    // A number with no form (letters or roman at 0) writes no Text token.
-    const std::string tail = text("|") + (c.expected.empty() ? std::string() : text(c.expected));
+    // A number with no form (letters or roman at 0) writes an empty Text.
+    const std::string tail = text("|") + text(c.expected);
     ASSERT_GE(tokens.size(), tail.size());
     EXPECT_EQ(tokens.substr(tokens.size() - tail.size()), tail)
         << c.style << " " << c.value << ": " << hex(tokens.substr(tokens.size() - tail.size()));

@@ -20,8 +20,7 @@ struct Case {
 // "{" stands for 0xAE and "}" for 0xAF.
 const Case kCases[] = {
     // Counter 1 in letters at value 0, written as an outline level's number:
-    // letters have no form for 0, and the empty Text token that was written
-    // for it is malformed.
+    // letters have no form for 0, and its Text token is empty.
     {"outline_number_of_an_empty_letter_counter", xyw::test::doc("{DC1DA{SS#1}{C1,")},
     {"the_same_behind_a_filler_line",
      std::string(3759, 'x') + "\r\n" + xyw::test::doc("{DC1DA{SS#1}{C1,")},

@@ -196,10 +196,9 @@ void writeCounterText(ReaderContext &ctx, std::int32_t value, std::uint32_t styl
     buildArabic(t, value);
     break;
   }
-  // Letters and roman numerals have no form for 0 or less: nothing to
-  // write, and a Text token is never empty.
-  if (t.length > 0)
-    writeText(ctx, t.bytes, t.length);
+  // Letters and roman numerals have no form for 0 or less: their Text
+  // token is empty.
+  writeText(ctx, t.bytes, t.length);
 }
 
 void formatCounter(ReaderContext &ctx, std::uint32_t n, int current) {
