@@ -203,7 +203,7 @@ void BM_Hostile(benchmark::State &state) {
 }
 
 void hostileArgs(benchmark::internal::Benchmark *b) {
-  const std::int64_t base[] = {5 * kMB, kMB, 100'000, 10'000, 100'000, 100'000};
+  const std::int64_t base[] = {5 * kMB, kMB, 100'000, 100'000, 100'000, 100'000};
   for (std::int64_t shape = 0; shape < 6; ++shape)
     for (std::int64_t k : {1, 2, 4})
       b->Args({shape, base[shape] * k});

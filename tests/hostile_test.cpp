@@ -93,13 +93,11 @@ TEST(Hostile, HundredThousandItemsInOneCommand) {
   EXPECT_EQ(s.text, "after");
 }
 
-// Held at 10,000 styles: the name lookup walks every defined style, so the
-// cost grows with the square of the count (bench/README.md).
-TEST(Hostile, TenThousandStyles) {
+TEST(Hostile, HundredThousandStyles) {
   std::string doc;
-  for (int i = 0; i < 10'000; ++i)
+  for (int i = 0; i < 100'000; ++i)
     doc += raw("{SSs" + std::to_string(i) + ",MDBO}");
-  doc += raw("{USs9999}after{USs0}again");
+  doc += raw("{USs99999}after{USs0}again");
   const CycleResult r = runCheckedCycle(doc);
   ASSERT_EQ(r.violation, "");
   ASSERT_TRUE(r.main.completed);
