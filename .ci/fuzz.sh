@@ -26,12 +26,15 @@ status=0
 for target in reader split; do
   echo "==== ${target}_fuzz for ${seconds}s"
   # The seeds stay read-only; new inputs go to the build tree.
+  log=$build/${target}_fuzz.log
   if ! (cd "$build" && "$build/fuzz/${target}_fuzz" -dict="$root/fuzz/xyw.dict" \
     -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/${target}-" \
-    "$build/corpus/$target" "$root/fuzz/corpus" 2>&1 | tail -n 25); then
+    "$build/corpus/$target" "$root/fuzz/corpus" >"$log" 2>&1); then
     status=1
+    grep -E -A12 'host rule|filler of|ERROR|SUMMARY' "$log" || tail -n 40 "$log"
   fi
+  grep -E 'DONE|stat::number_of_executed_units|Test unit written' "$log" || true
 done
 
 echo "==== sweep, hostile shapes and regressions under the sanitizers"

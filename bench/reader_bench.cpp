@@ -2,7 +2,8 @@
 // an in-memory stream, per shape of document. Each benchmark also times a
 // memcpy of the same bytes through 4096-byte buffers in the same run and
 // reports the reading's rate as a fraction of it (counter vs_memcpy: 0.25
-// means a quarter of the memcpy rate). ns_per_byte (and ns_per_item for the
+// means a quarter of the memcpy rate). out_per_in is the number of token
+// bytes written per input byte. ns_per_byte (and ns_per_item for the
 // hostile shapes) show whether a cost stays linear as the size grows.
 #include <benchmark/benchmark.h>
 
@@ -110,6 +111,7 @@ void runReading(benchmark::State &state, const std::string &document, double ite
                 bool mustComplete) {
   const double copyRate = memcpySecondsPerByte(document);
   double seconds = 0;
+  std::uint64_t output = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     const Lean lean = readOnce(document);
@@ -118,6 +120,7 @@ void runReading(benchmark::State &state, const std::string &document, double ite
       state.SkipWithError("the reading did not complete");
       return;
     }
+    output = lean.output;
     benchmark::DoNotOptimize(lean.output);
   }
   const double perByte =
@@ -125,6 +128,9 @@ void runReading(benchmark::State &state, const std::string &document, double ite
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.size()));
   state.counters["vs_memcpy"] = copyRate / perByte;
   state.counters["ns_per_byte"] = perByte * 1e9;
+  // Token bytes written per input byte: translated text and notes write
+  // far more than they read.
+  state.counters["out_per_in"] = static_cast<double>(output) / static_cast<double>(document.size());
   if (items > 0)
     state.counters["ns_per_item"] = seconds / static_cast<double>(state.iterations()) / items * 1e9;
 }
