@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "commands/handlers.h"
 #include "commands/input.h"
 #include "reader/host.h"
 
@@ -21,10 +22,6 @@ constexpr auto kArgumentStops = [] {
   table.stop[static_cast<unsigned char>(',')] = true;
   return table;
 }();
-
-bool nameIs(const ReaderContext &ctx, const char *name) {
-  return std::strcmp(ctx.cmd.cmdName, name) == 0;
-}
 
 } // namespace
 
@@ -66,8 +63,9 @@ void beginArguments(ReaderContext &ctx) {
 
 Collect collectArguments(ReaderContext &ctx) {
   CommandGroup &c = ctx.cmd;
-  const bool isTS = nameIs(ctx, "TS");
-  const bool isFM = nameIs(ctx, "FM");
+  // Each handler belongs to one row, so it tells TS and FM from the rest.
+  const bool isTS = c.cmdHandler == handleTS;
+  const bool isFM = c.cmdHandler == handleFM;
   for (;;) {
     if (c.commaPending != 0) {
       // A TS comma ended the last window: a capital letter after it ends

@@ -1,8 +1,7 @@
 #include "commands/reader.h"
 
-#include <cstring>
-
 #include "commands/arguments.h"
+#include "commands/handlers.h"
 #include "commands/input.h"
 #include "commands/styles.h"
 #include "commands/table.h"
@@ -176,7 +175,7 @@ void resetCommandState(ReaderContext &ctx) {
 }
 
 int lookupCommand(ReaderContext &ctx) {
-  const CommandRow *row = findCommand(ctx.cmd.cmdName);
+  const CommandRow *row = findCommand(ctx.cmd.cmdName, ctx.cmd.nameLength);
   if (row == nullptr)
     return 0;
   ctx.cmd.cmdHandler = row->handler;
@@ -264,7 +263,8 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       const std::uint8_t b = *ctx.in;
       if (b == ',' || b == kCommandClose || b == kEndOfFile) {
         c.step = CommandStep::Dispatch;
-      } else if (std::strcmp(c.cmdName, "FN") == 0) {
+      } else if (c.cmdHandler == handleFN) {
+        // FN's text keeps its nested commands (the handler stands for the row).
         beginFootnoteText(ctx);
         c.step = CommandStep::FootnoteArgs;
       } else {

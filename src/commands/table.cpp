@@ -28,13 +28,13 @@ constexpr std::array<CommandRow, kCommandCount> kCommandTable = {{
     {"UV", handleUV, 1},
 }};
 
-constexpr bool sortedForSearch() {
+constexpr bool inStrcmpOrder() {
   for (std::size_t i = 1; i < kCommandTable.size(); ++i)
     if (!(kCommandTable[i - 1].mnemonic < kCommandTable[i].mnemonic))
       return false;
   return true;
 }
-static_assert(sortedForSearch(), "the command table must be in strcmp order");
+static_assert(inStrcmpOrder(), "the command table must be in strcmp order");
 
 // The reader collects mnemonics of capital letters only.
 constexpr bool mnemonicsWellFormed() {
@@ -49,23 +49,51 @@ constexpr bool mnemonicsWellFormed() {
 }
 static_assert(mnemonicsWellFormed(), "a mnemonic is one to three capital letters");
 
+// A mnemonic of up to three capital letters as a number: each letter 1 to
+// 26 in base 27, so that "C", "CO" and "COx" are distinct keys.
+constexpr std::uint32_t kKeyCount = 27 * 27 * 27;
+
+constexpr std::uint32_t keyOf(std::string_view name) {
+  std::uint32_t key = 0;
+  for (char c : name)
+    key = key * 27 + static_cast<std::uint32_t>(c - 'A' + 1);
+  return key;
+}
+
+// Row number plus one for every key a row has, 0 elsewhere; built from the
+// table above, which stays the only list of mnemonics.
+constexpr auto kRowOfKey = [] {
+  struct Index {
+    std::uint8_t row[kKeyCount];
+  } index{};
+  for (std::size_t i = 0; i < kCommandTable.size(); ++i)
+    index.row[keyOf(kCommandTable[i].mnemonic)] = static_cast<std::uint8_t>(i + 1);
+  return index;
+}();
+
+constexpr bool indexMatchesTable() {
+  for (std::size_t i = 0; i < kCommandTable.size(); ++i)
+    if (kRowOfKey.row[keyOf(kCommandTable[i].mnemonic)] != i + 1)
+      return false;
+  return true;
+}
+static_assert(indexMatchesTable(), "every mnemonic has its own key");
+
 } // namespace
 
-const CommandRow *findCommand(const char *name) {
-  const std::string_view key(name);
-  int low = 0;
-  int high = kCommandCount - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const int order = kCommandTable[mid].mnemonic.compare(key);
-    if (order == 0)
-      return &kCommandTable[mid];
-    if (order > 0)
-      high = mid - 1;
-    else
-      low = mid + 1;
+const CommandRow *findCommand(const char *name, std::size_t length) {
+  // Longer names and anything but capital letters match no row.
+  if (length == 0 || length > 3)
+    return nullptr;
+  std::uint32_t key = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto letter = static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) - 'A';
+    if (letter >= 26)
+      return nullptr;
+    key = key * 27 + letter + 1;
   }
-  return nullptr;
+  const std::uint8_t row = kRowOfKey.row[key];
+  return row == 0 ? nullptr : &kCommandTable[row - 1u];
 }
 
 } // namespace xyw

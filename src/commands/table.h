@@ -1,7 +1,8 @@
-// The command table: one row per mnemonic, sorted in strcmp order for the
-// binary search that runs after every letter of a mnemonic.
+// The command table: one row per mnemonic, in strcmp order so that a reader
+// finds a row at a glance; lookups go through an index built from it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,7 +18,7 @@ struct CommandRow {
 
 inline constexpr int kCommandCount = 61;
 
-// The row whose mnemonic is exactly `name`, or null.
-const CommandRow *findCommand(const char *name);
+// The row whose mnemonic is exactly the `length` bytes at `name`, or null.
+const CommandRow *findCommand(const char *name, std::size_t length);
 
 } // namespace xyw
