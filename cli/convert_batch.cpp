@@ -288,19 +288,26 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
   auto work = [&] {
     for (std::size_t i = next++; i < jobs.size(); i = next++) {
       const Job &job = jobs[i];
-      LoadedDocument doc;
       std::string error;
-      const bool read = loadDocument(job.input, doc, error,
-                                     [&](std::uint32_t percent) { progress.update(i, percent); });
+      const auto update = [&](std::uint32_t percent) { progress.update(i, percent); };
+      RenderOptions mine = render;
+      mine.title = validUtf8(fs::path(job.input).filename().string());
+      // Text is rendered as the document is read; HTML needs the whole of it.
+      std::string data;
+      bool read = false;
+      if (format == OutputFormat::Text) {
+        read = renderTextFile(job.input, mine, data, error, update);
+      } else {
+        LoadedDocument doc;
+        read = loadDocument(job.input, doc, error, update);
+        if (read)
+          data = renderHtml(doc, mine);
+      }
       if (!read) {
         progress.error(error);
         progress.done(i);
         continue;
       }
-      RenderOptions mine = render;
-      mine.title = validUtf8(fs::path(job.input).filename().string());
-      const std::string data =
-          format == OutputFormat::Html ? renderHtml(doc, mine) : renderText(doc, mine);
       bool ok = true;
       if (job.output.empty()) {
         std::lock_guard lock(stdoutMutex);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "convert_document.h"
@@ -18,6 +19,12 @@ struct RenderOptions {
 // Headers (each under a "--- header 1 (all pages) ---" line), the body,
 // the note section as the reader writes it, then the footers.
 std::string renderText(const LoadedDocument &doc, const RenderOptions &options);
+
+// renderText of the document at path, rendered as it is read, without
+// holding its tokens. On failure returns false with `error` as loadDocument
+// gives it; `progress` as for loadDocument.
+bool renderTextFile(const std::string &path, const RenderOptions &options, std::string &out,
+                    std::string &error, const std::function<void(std::uint32_t)> &progress = {});
 
 std::string renderHtml(const LoadedDocument &doc, const RenderOptions &options);
 

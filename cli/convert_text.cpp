@@ -2,6 +2,9 @@
 // feeds; note marks show as "[1]".
 #include "convert_render.h"
 
+#include <array>
+#include <optional>
+
 namespace xyw::cli {
 
 namespace {
@@ -9,20 +12,62 @@ namespace {
 using host::Token;
 namespace tk = host::token;
 
-struct TextWriter {
-  TextWriter(const LoadedDocument &d, const RenderOptions &o,
-             host::Encoding e = host::Encoding::Windows1252)
-      : doc(d), options(o), encoding(e) {}
+// What appendVisible writes for each byte of each encoding, worked out once;
+// `same` marks the bytes that show as themselves, so runs of them are
+// copied whole.
+struct VisibleByte {
+  char bytes[4];
+  std::uint8_t length;
+  bool same;
+};
+using VisibleTable = std::array<VisibleByte, 256>;
 
-  const LoadedDocument &doc;
+const VisibleTable &visibleTable(host::Encoding encoding) {
+  static const std::array<VisibleTable, 4> tables = [] {
+    std::array<VisibleTable, 4> all{};
+    for (std::size_t e = 0; e < all.size(); ++e) {
+      const auto encoding = static_cast<host::Encoding>(e);
+      for (int b = 0; b < 256; ++b) {
+        std::string utf8;
+        appendVisible(utf8, host::toUnicode(encoding, static_cast<std::uint8_t>(b)));
+        VisibleByte &v = all[e][static_cast<std::size_t>(b)];
+        v.length = static_cast<std::uint8_t>(utf8.size());
+        for (std::size_t i = 0; i < utf8.size() && i < sizeof v.bytes; ++i)
+          v.bytes[i] = utf8[i];
+        v.same = utf8.size() == 1 && static_cast<unsigned char>(utf8[0]) == b;
+      }
+    }
+    return all;
+  }();
+  return tables[static_cast<std::size_t>(encoding)];
+}
+
+struct TextWriter {
+  TextWriter(const std::vector<std::string> &f, const RenderOptions &o,
+             host::Encoding e = host::Encoding::Windows1252)
+      : fonts(f), options(o), encoding(e) {}
+
+  const std::vector<std::string> &fonts; // by Font token index
   const RenderOptions &options;
   host::Encoding encoding;
   std::string out;
 
   void text(const std::string &bytes) {
-    const auto &table = host::encodingTable(encoding);
-    for (unsigned char b : bytes)
-      appendVisible(out, table[b]);
+    const VisibleTable &table = visibleTable(encoding);
+    const char *p = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    while (i < n) {
+      std::size_t j = i;
+      while (j < n && table[static_cast<unsigned char>(p[j])].same)
+        ++j;
+      out.append(p + i, j - i);
+      if (j == n)
+        break;
+      const VisibleByte &v = table[static_cast<unsigned char>(p[j])];
+      out.append(v.bytes, v.length);
+      i = j + 1;
+    }
   }
 
   void reference(const tk::Reference &ref) {
@@ -33,7 +78,12 @@ struct TextWriter {
   }
 
   void run(const std::vector<Token> &tokens) {
-    for (const Token &t : tokens) {
+    for (const Token &t : tokens)
+      token(t);
+  }
+
+  void token(const Token &t) {
+    {
       if (t.is<tk::Text>()) {
         text(t.as<tk::Text>().bytes);
       } else if (t.is<tk::ParaEnd>()) {
@@ -50,7 +100,8 @@ struct TextWriter {
       } else if (t.is<tk::Font>()) {
         const auto &f = t.as<tk::Font>();
         if (f.index != 0xFFFFFFFFu)
-          encoding = host::encodingForFont(fontName(doc, f.index));
+          encoding = host::encodingForFont(f.index < fonts.size() ? std::string_view(fonts[f.index])
+                                                                  : std::string_view());
       } else if (t.is<tk::Attribute>()) {
         const std::uint32_t code = t.as<tk::Attribute>().code;
         if (code == 0x8010)
@@ -75,28 +126,87 @@ void endLine(std::string &s) {
     s += '\n';
 }
 
+// Headers, then the body, then footers, as the sections are put together.
+struct TextAssembly {
+  TextAssembly(const std::vector<std::string> &fonts, const RenderOptions &options)
+      : body(fonts, options) {}
+
+  TextWriter body;
+  std::string headers, footers;
+
+  void endBody() { endLine(body.out); }
+
+  // Headers and footers start in the font the main text ended with.
+  void addSub(const Section &section, TextWriter &w) {
+    endLine(w.out);
+    std::string &into = section.kind == Section::Kind::Header ? headers : footers;
+    into += "--- " + sectionTitle(section) + " ---\n";
+    into += w.out;
+  }
+
+  std::string finish() {
+    if (headers.empty() && footers.empty())
+      return std::move(body.out);
+    std::string out;
+    out.reserve(headers.size() + body.out.size() + footers.size() + 16);
+    out += headers;
+    out += "--- body ---\n";
+    out += body.out;
+    out += footers;
+    return out;
+  }
+};
+
 } // namespace
 
 std::string renderText(const LoadedDocument &doc, const RenderOptions &options) {
-  TextWriter body{doc, options};
-  body.run(doc.main);
-  endLine(body.out);
-  // Headers and footers start in the font the main text ended with.
-  std::string headers, footers;
+  TextAssembly text(doc.fontNames, options);
+  text.body.run(doc.main);
+  text.endBody();
   for (const SubDocument &sub : doc.subs) {
-    TextWriter w{doc, options, body.encoding};
+    TextWriter w{doc.fontNames, options, text.body.encoding};
     w.run(sub.tokens);
-    endLine(w.out);
-    std::string &into = sub.section.kind == Section::Kind::Header ? headers : footers;
-    into += "--- " + sectionTitle(sub.section) + " ---\n" + w.out;
+    text.addSub(sub.section, w);
   }
-  std::string out = headers;
-  if (!headers.empty() || !footers.empty())
-    out += "--- body ---\n";
-  out += body.out;
-  if (!footers.empty())
-    out += footers;
-  return out;
+  return text.finish();
+}
+
+bool renderTextFile(const std::string &path, const RenderOptions &options, std::string &out,
+                    std::string &error, const std::function<void(std::uint32_t)> &progress) {
+  // Tokens are rendered as each fill call yields them; only the text is kept.
+  // A Font token's index is registered before the token is written, so the
+  // table already holds its name.
+  host::FontTable fonts;
+  TextAssembly text(fonts.names(), options);
+  std::optional<TextWriter> sub;
+  DocumentHandlers handlers;
+  handlers.beginSection = [&](const Section &s) {
+    if (s.kind != Section::Kind::Main)
+      sub.emplace(fonts.names(), options, text.body.encoding);
+  };
+  handlers.token = [&](const Section &s, const Token &t) {
+    if (s.kind == Section::Kind::Main)
+      text.body.token(t);
+    else
+      sub->token(t);
+  };
+  handlers.endSection = [&](const Section &s) {
+    if (s.kind == Section::Kind::Main) {
+      text.endBody();
+    } else {
+      text.addSub(s, *sub);
+      sub.reset();
+    }
+  };
+  if (progress)
+    handlers.progress = [&](const Section &s, std::uint32_t percent) {
+      if (s.kind == Section::Kind::Main)
+        progress(percent);
+    };
+  if (!readDocumentFile(path, fonts, handlers, error))
+    return false;
+  out = text.finish();
+  return true;
 }
 
 } // namespace xyw::cli

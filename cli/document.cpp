@@ -58,9 +58,9 @@ bool readSection(ReaderInterface &reader, ReaderContext *ctx, const Section &sec
               std::to_string(call) + " of the " + sectionTitle(section);
       return false;
     }
-    const host::Decoded decoded =
+    host::Decoded decoded =
         host::decodeTokens({reinterpret_cast<const char *>(buffer.data()), length});
-    for (host::Token token : decoded.tokens) {
+    for (host::Token &token : decoded.tokens) {
       token.offset += tokenBytes;
       if (announced != nullptr && token.is<host::token::Reference>()) {
         const auto &ref = token.as<host::token::Reference>();
