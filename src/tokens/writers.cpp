@@ -5,11 +5,12 @@
 namespace xyw {
 
 void writeText(ReaderContext &ctx, const void *bytes, std::uint32_t count) {
-  putU8(ctx, XYW_TOKEN_TEXT);
-  putU32(ctx, count);
+  std::uint8_t *p = ctx.out;
+  *p++ = XYW_TOKEN_TEXT;
+  p = storeU32(p, count);
   if (count != 0)
-    std::memcpy(ctx.out, bytes, count);
-  ctx.out += count;
+    std::memcpy(p, bytes, count);
+  ctx.out = p + count;
 }
 
 void writeParaEnd(ReaderContext &ctx) { putU8(ctx, XYW_TOKEN_PARA_END); }
@@ -27,9 +28,10 @@ void writeAttribute(ReaderContext &ctx, std::uint32_t code) {
 }
 
 void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size) {
-  putU8(ctx, XYW_TOKEN_FONT);
-  putU32(ctx, fontIndex);
-  putU32(ctx, static_cast<std::uint32_t>(size));
+  std::uint8_t *p = ctx.out;
+  *p++ = XYW_TOKEN_FONT;
+  p = storeU32(p, fontIndex);
+  ctx.out = storeU32(p, static_cast<std::uint32_t>(size));
 }
 
 void writeColor(ReaderContext &ctx, std::uint32_t which, std::uint32_t color) {

@@ -9,17 +9,23 @@
 
 namespace xyw {
 
-inline void putU8(ReaderContext &ctx, std::uint32_t value) {
-  *ctx.out++ = static_cast<std::uint8_t>(value);
+// Little-endian into p; the stores go through a local pointer so that the
+// compiler merges them and keeps ctx.out in a register.
+inline std::uint8_t *storeU32(std::uint8_t *p, std::uint32_t value) {
+  p[0] = static_cast<std::uint8_t>(value);
+  p[1] = static_cast<std::uint8_t>(value >> 8);
+  p[2] = static_cast<std::uint8_t>(value >> 16);
+  p[3] = static_cast<std::uint8_t>(value >> 24);
+  return p + 4;
 }
 
-inline void putU32(ReaderContext &ctx, std::uint32_t value) {
-  ctx.out[0] = static_cast<std::uint8_t>(value);
-  ctx.out[1] = static_cast<std::uint8_t>(value >> 8);
-  ctx.out[2] = static_cast<std::uint8_t>(value >> 16);
-  ctx.out[3] = static_cast<std::uint8_t>(value >> 24);
-  ctx.out += 4;
+inline void putU8(ReaderContext &ctx, std::uint32_t value) {
+  std::uint8_t *p = ctx.out;
+  *p = static_cast<std::uint8_t>(value);
+  ctx.out = p + 1;
 }
+
+inline void putU32(ReaderContext &ctx, std::uint32_t value) { ctx.out = storeU32(ctx.out, value); }
 
 // Twips held as doubles become 32-bit integers by truncation toward zero.
 // Values beyond the 32-bit range (from hostile measurements) saturate
