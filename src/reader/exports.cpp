@@ -5,7 +5,8 @@
 #include "reader/lifecycle.h"
 #include "scanner/fill_loop.h"
 
-// The spec'd byte offsets are those of a 32-bit build.
+// The ABI's byte offsets are those of a 32-bit build; on 64-bit every
+// four-byte slot is pointer-sized.
 #if UINTPTR_MAX == 0xFFFFFFFFu
 static_assert(offsetof(HostServices, allocator) == 132);
 static_assert(offsetof(HostServices, alloc) == 136);
