@@ -3,6 +3,7 @@
 #include "convert_render.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 
 namespace xyw::cli {
@@ -178,6 +179,11 @@ bool renderTextFile(const std::string &path, const RenderOptions &options, std::
   // table already holds its name.
   host::FontTable fonts;
   TextAssembly text(fonts.names(), options);
+  // The body's UTF-8 is about as long as the file: one allocation, no copies.
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size < (std::uintmax_t{1} << 31))
+    text.body.out.reserve(static_cast<std::size_t>(size) + size / 16);
   std::optional<TextWriter> sub;
   DocumentHandlers handlers;
   handlers.beginSection = [&](const Section &s) {
