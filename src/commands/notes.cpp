@@ -26,15 +26,6 @@ std::uint32_t formatOf(char digit) {
   return digit >= '1' && digit <= '3' ? static_cast<std::uint32_t>(digit - '1') : 0;
 }
 
-// A note's text is scanned with nothing of the text before it open.
-void startCleanText(ReaderContext &ctx) {
-  resetCommandState(ctx);
-  ctx.chars.hexPending = 0;
-  ctx.chars.hexDigits[0] = 0xFF;
-  ctx.chars.hexDigits[1] = 0xFF;
-  ctx.tabParsing = 0;
-}
-
 } // namespace
 
 void setNoteFormatDefaults(ReaderContext &ctx) {

@@ -42,15 +42,6 @@ void saveMainDocument(ReaderContext &ctx) {
   ctx.cmd.cmdArgsLength = 0;
 }
 
-// A sub-document starts with no command or escape of the main text open.
-void startCleanStream(ReaderContext &ctx) {
-  resetCommandState(ctx);
-  ctx.chars.hexPending = 0;
-  ctx.chars.hexDigits[0] = 0xFF;
-  ctx.chars.hexDigits[1] = 0xFF;
-  ctx.tabParsing = 0;
-}
-
 } // namespace
 
 int openSubStream(ReaderContext &ctx, std::int32_t number) {
@@ -66,7 +57,7 @@ int openSubStream(ReaderContext &ctx, std::int32_t number) {
     ctx.cmd.cmdArgsCapacity = 0;
     ctx.cmd.cmdArgsLength = 0;
   }
-  startCleanStream(ctx);
+  startCleanText(ctx);
   const StreamRange range = ctx.streams[number - 1];
   pointInputAt(ctx, range.start, range.length);
   ctx.input.fillState = 1;

@@ -45,14 +45,7 @@ constexpr std::uint8_t kEndOfText[1] = {kEndOfFile};
 bool initialiseDocument(ReaderContext &ctx) {
   InputPosition &input = ctx.input;
   releaseDocument(ctx);
-  std::memset(ctx.block, 0, sizeof ctx.block);
-  ctx.blockDone = kBlockSize;
-  ctx.windowStart = ctx.block;
-  ctx.in = ctx.block;
-  ctx.blockLen = 0;
-  ctx.blockPos = 0;
-  ctx.atTextEnd = 0;
-  ctx.carry = ScanCarry{};
+  resetWindow(ctx);
   input.readOffset = 0;
   input.bytesRead = 0;
   input.bytesLeft = input.streamLength;
@@ -60,11 +53,7 @@ bool initialiseDocument(ReaderContext &ctx) {
   input.finished = 0;
   input.lastPercent = 0;
 
-  resetCommandState(ctx);
-  ctx.chars.hexPending = 0;
-  ctx.chars.hexDigits[0] = 0xFF;
-  ctx.chars.hexDigits[1] = 0xFF;
-  ctx.tabParsing = 0;
+  startCleanText(ctx);
   ctx.streamCount = 0;
   ctx.inSubStream = 0;
 
@@ -249,6 +238,14 @@ void resetWindow(ReaderContext &ctx) {
   ctx.blockPos = 0;
   ctx.atTextEnd = 0;
   ctx.carry = ScanCarry{};
+}
+
+void startCleanText(ReaderContext &ctx) {
+  resetCommandState(ctx);
+  ctx.chars.hexPending = 0;
+  ctx.chars.hexDigits[0] = 0xFF;
+  ctx.chars.hexDigits[1] = 0xFF;
+  ctx.tabParsing = 0;
 }
 
 void pointInputAt(ReaderContext &ctx, std::uint32_t start, std::uint32_t length) {

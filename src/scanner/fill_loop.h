@@ -26,6 +26,10 @@ int readBlock(ReaderContext &ctx);
 // at input.readOffset, and forgets bytes carried from the last window.
 void resetWindow(ReaderContext &ctx);
 
+// Forgets every construct that a text left open (command, escape), so that
+// the next text starts clean: a sub-document, a note's text, a document.
+void startCleanText(ReaderContext &ctx);
+
 // Points the input at `length` bytes of the file from `start`.
 void pointInputAt(ReaderContext &ctx, std::uint32_t start, std::uint32_t length);
 
