@@ -11,12 +11,7 @@ namespace {
 
 using namespace xyw::test;
 
-std::string run(const std::string &text) {
-  const Outcome outcome = readDoc(doc(text));
-  EXPECT_TRUE(outcome.ok) << text;
-  EXPECT_EQ(outcome.leaks, 0u);
-  return afterDefaults(outcome.tokens);
-}
+std::string run(const std::string &text) { return mainTokens(text); }
 
 struct Spacing {
   std::uint32_t gutterA = 144;

@@ -12,12 +12,7 @@ namespace {
 using namespace xyw::test;
 namespace token = xyw::host::token;
 
-std::string run(const std::string &text) {
-  const Outcome outcome = readDoc(doc(text));
-  EXPECT_TRUE(outcome.ok) << text;
-  EXPECT_EQ(outcome.leaks, 0u);
-  return afterDefaults(outcome.tokens);
-}
+std::string run(const std::string &text) { return mainTokens(text); }
 
 std::string repeat(const std::string &piece, int times) {
   std::string s;

@@ -9,12 +9,7 @@ namespace {
 
 using namespace xyw::test;
 
-std::string run(const std::string &text) {
-  const Outcome outcome = readDoc(doc(text));
-  EXPECT_TRUE(outcome.ok) << text;
-  EXPECT_EQ(outcome.leaks, 0u);
-  return afterDefaults(outcome.tokens);
-}
+std::string run(const std::string &text) { return mainTokens(text); }
 
 std::string graphic(const std::string &name, std::uint32_t width, std::uint32_t height) {
   std::string t = std::string(1, '\x14') + name + std::string(1, '\0') + u32le(width) +

@@ -10,11 +10,7 @@ namespace {
 
 using namespace xyw::test;
 
-std::string run(const std::string &text) {
-  const Outcome outcome = readDoc(doc(text));
-  EXPECT_TRUE(outcome.ok) << text;
-  return afterDefaults(outcome.tokens);
-}
+std::string run(const std::string &text) { return mainTokens(text); }
 
 std::string defaultStops() {
   std::vector<std::pair<std::uint8_t, std::int32_t>> stops;

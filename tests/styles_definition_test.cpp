@@ -9,14 +9,7 @@ namespace {
 
 using namespace xyw::test;
 
-// The main text's tokens after the defaults, for a document in readable
-// delimiters.
-std::string run(const std::string &text) {
-  const Outcome outcome = readDoc(doc(text));
-  EXPECT_TRUE(outcome.ok) << text;
-  EXPECT_EQ(outcome.leaks, 0u);
-  return afterDefaults(outcome.tokens);
-}
+std::string run(const std::string &text) { return mainTokens(text); }
 
 const std::string kRight = paraIndent(0, 0, 0, 1);
 const std::string kCentre = paraIndent(0, 0, 0, 2);

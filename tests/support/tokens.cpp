@@ -101,6 +101,13 @@ std::string afterDefaults(const std::string &tokens) {
   return tokens.size() >= defaults.size() ? tokens.substr(defaults.size()) : std::string();
 }
 
+std::string mainTokens(const std::string &readable) {
+  const Outcome outcome = readDoc(doc(readable));
+  EXPECT_TRUE(outcome.ok) << readable;
+  EXPECT_EQ(outcome.leaks, 0u) << readable;
+  return afterDefaults(outcome.tokens);
+}
+
 std::string hex(const std::string &bytes) {
   std::string out;
   char buffer[4];

@@ -51,6 +51,10 @@ struct Outcome {
 // font table.
 Outcome readDoc(const std::string &bytes, const xyw::host::ReadOptions &options = {});
 
+// The main text's tokens after the defaults for a document in readable
+// delimiters, expecting a clean reading (no failed call, no leak).
+std::string mainTokens(const std::string &readable);
+
 // The main text's tokens after the default tokens (which must be there).
 std::string afterDefaults(const std::string &tokens);
 
