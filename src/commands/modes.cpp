@@ -50,10 +50,36 @@ void switchAttribute(ReaderContext &ctx, std::uint32_t bit, bool on) {
 
 } // namespace
 
+namespace {
+
+// A mode name of up to three characters as one number, so that the search
+// compares numbers rather than strings.
+constexpr std::uint32_t nameKey(const char *name) {
+  std::uint32_t key = 0;
+  for (int i = 0; i < 4 && name[i] != '\0'; ++i)
+    key |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  return key;
+}
+
+constexpr auto kModeKeys = [] {
+  struct Keys {
+    std::uint32_t key[21];
+  } keys{};
+  for (int i = 0; i < 21; ++i)
+    keys.key[i] = nameKey(kModeTable[i].name);
+  return keys;
+}();
+
+} // namespace
+
 const ModeRow *findMode(const char *name) {
-  for (const ModeRow &row : kModeTable)
-    if (std::strcmp(row.name, name) == 0)
-      return &row;
+  // Names of four or more characters match no row.
+  if (name[0] != '\0' && name[1] != '\0' && name[2] != '\0' && name[3] != '\0')
+    return nullptr;
+  const std::uint32_t key = nameKey(name);
+  for (int i = 0; i < 21; ++i)
+    if (kModeKeys.key[i] == key)
+      return &kModeTable[i];
   return nullptr;
 }
 
