@@ -7,7 +7,90 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(_WIN32) && defined(XYW_HOST_USES_DLL)
+// The few Win32 functions that loading the DLL takes.
+extern "C" {
+__declspec(dllimport) void *__stdcall LoadLibraryA(const char *name);
+__declspec(dllimport) void *__stdcall GetProcAddress(void *module, const char *name);
+__declspec(dllimport) unsigned long __stdcall GetModuleFileNameA(void *module, char *name,
+                                                                 unsigned long size);
+__declspec(dllimport) unsigned long __stdcall GetLastError();
+}
+#endif
+
 namespace xyw::host {
+
+// ---- the reader's entry points
+
+namespace {
+
+#if defined(_WIN32) && defined(XYW_HOST_USES_DLL)
+
+[[noreturn]] void dllFailure(const std::string &what) {
+  std::fprintf(stderr, "xywreader.dll: %s failed, error %lu\n", what.c_str(), GetLastError());
+  std::abort();
+}
+
+// The DLL beside this program, as a host would find it: not through the
+// search path, which could hold another copy.
+void *loadDll() {
+  char path[1024];
+  const unsigned long n = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (n == 0 || n >= sizeof path)
+    dllFailure("GetModuleFileNameA");
+  std::string file(path, n);
+  file.erase(file.find_last_of("\\/") + 1);
+  file += "xywreader.dll";
+  void *module = LoadLibraryA(file.c_str());
+  if (module == nullptr)
+    dllFailure("LoadLibraryA(" + file + ")");
+  return module;
+}
+
+template <typename Fn> void lookUp(void *module, const char *name, Fn &slot) {
+  void *entry = GetProcAddress(module, name);
+  if (entry == nullptr)
+    dllFailure(std::string("GetProcAddress(") + name + ")");
+  slot = reinterpret_cast<Fn>(entry);
+}
+
+Exports loadExports() {
+  void *module = loadDll(); // stays loaded until the program ends
+  Exports e{};
+  lookUp(module, "xywGetReaderInterface", e.getReaderInterface);
+  lookUp(module, "xywAllocateContext", e.allocateContext);
+  lookUp(module, "xywFreeContext", e.freeContext);
+  lookUp(module, "xywInitDoc", e.initDoc);
+  lookUp(module, "xywFillBuffer", e.fillBuffer);
+  lookUp(module, "xywOpenStream", e.openStream);
+  lookUp(module, "xywCloseStream", e.closeStream);
+  return e;
+}
+
+#else
+
+Exports loadExports() {
+  return {&xywGetReaderInterface, &xywAllocateContext, &xywFreeContext, &xywInitDoc,
+          &xywFillBuffer,         &xywOpenStream,      &xywCloseStream};
+}
+
+#endif
+
+} // namespace
+
+const Exports &exports() {
+  static const Exports loaded = loadExports();
+  return loaded;
+}
+
+const ReaderInterface &reader() {
+  static const ReaderInterface table = [] {
+    ReaderInterface t{};
+    exports().getReaderInterface(&t);
+    return t;
+  }();
+  return table;
+}
 
 // ---- MemoryStream
 
@@ -207,7 +290,8 @@ std::uint32_t XYW_CALL FontTable::registerFont(std::uintptr_t data, std::uint32_
 
 namespace {
 
-StreamReading fillToEnd(ReaderInterface &reader, ReaderContext *ctx, const ReadOptions &options) {
+StreamReading fillToEnd(const ReaderInterface &reader, ReaderContext *ctx,
+                        const ReadOptions &options) {
   StreamReading reading;
   std::vector<std::uint8_t> buffer(options.bufferSize);
   for (int call = 0;; ++call) {
@@ -243,27 +327,26 @@ std::vector<std::uint32_t> announcedStreams(const std::string &tokens) {
 DocumentReading readDocument(HostStream *stream, Allocator &allocator, FontTable &fonts,
                              const ReadOptions &options) {
   DocumentReading document;
-  ReaderInterface reader{};
-  xywGetReaderInterface(&reader);
+  const ReaderInterface &table = reader();
   std::uint32_t flag = 0;
   ReaderContext *ctx =
-      reader.allocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0);
+      table.allocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0);
   if (ctx == nullptr)
     return document;
   document.allocated = true;
-  reader.initDoc(ctx, 0, 0, stream);
-  document.main = fillToEnd(reader, ctx, options);
+  table.initDoc(ctx, 0, 0, stream);
+  document.main = fillToEnd(table, ctx, options);
   if (document.main.ok && options.readSubDocuments) {
     for (std::uint32_t number : announcedStreams(document.main.tokens)) {
       StreamReading sub;
-      if (reader.openStream(ctx, 0, number) != 0) {
-        sub = fillToEnd(reader, ctx, options);
-        reader.closeStream(ctx, 0);
+      if (table.openStream(ctx, 0, number) != 0) {
+        sub = fillToEnd(table, ctx, options);
+        table.closeStream(ctx, 0);
       }
       document.subDocuments.push_back(std::move(sub));
     }
   }
-  document.freeResult = reader.freeContext(ctx);
+  document.freeResult = table.freeContext(ctx);
   return document;
 }
 

@@ -170,6 +170,26 @@ struct ReadOptions {
   bool readSubDocuments = true;
 };
 
+// The reader's seven entry points as this program reaches them: in Windows
+// builds made for the DLL (XYW_HOST_USES_DLL), the exports of the
+// xywreader.dll beside the program, loaded and looked up by name once;
+// elsewhere the linked library's functions. A DLL that cannot be loaded or
+// lacks an export ends the program with a message.
+struct Exports {
+  void(XYW_CALL *getReaderInterface)(ReaderInterface *table);
+  XywAllocateContextFn allocateContext;
+  XywFreeContextFn freeContext;
+  XywInitDocFn initDoc;
+  XywFillBufferFn fillBuffer;
+  XywOpenStreamFn openStream;
+  XywCloseStreamFn closeStream;
+};
+const Exports &exports();
+
+// The interface table that exports().getReaderInterface filled, once. Every
+// call the host kit makes into the reader goes through it.
+const ReaderInterface &reader();
+
 // Runs the whole host cycle over one document stream: allocate, init,
 // fill to 100 per cent (or failure), every announced header and footer,
 // free. The allocator and font table may be the caller's.

@@ -24,8 +24,7 @@ TEST(HostFailure, NoMemoryForTheStylesFailsTheFirstFill) {
   s.allocator.failAt(2); // the context was the first allocation
   std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER);
   std::uint32_t length = 0, percent = 77;
-  ReaderInterface reader;
-  xywGetReaderInterface(&reader);
+  ReaderInterface reader = xyw::host::reader();
   EXPECT_EQ(reader.fillBuffer(s.context(), buffer.data(), &length, &percent, 0), 0);
   EXPECT_EQ(length, 0u) << "a failed first fill writes nothing";
   EXPECT_EQ(s.allocator.failures(), 1);

@@ -19,13 +19,14 @@ TEST(ReaderInterface, FillsSixSlotsAndLeavesFourAndFive) {
   std::memset(&table, 0x5C, sizeof table);
   void *marker4 = table.reserved4;
   void *marker5 = table.reserved5;
-  xywGetReaderInterface(&table);
-  EXPECT_EQ(table.allocateContext, &xywAllocateContext);
-  EXPECT_EQ(table.freeContext, &xywFreeContext);
-  EXPECT_EQ(table.initDoc, &xywInitDoc);
-  EXPECT_EQ(table.fillBuffer, &xywFillBuffer);
-  EXPECT_EQ(table.openStream, &xywOpenStream);
-  EXPECT_EQ(table.closeStream, &xywCloseStream);
+  const xyw::host::Exports &exports = xyw::host::exports();
+  exports.getReaderInterface(&table);
+  EXPECT_EQ(table.allocateContext, exports.allocateContext);
+  EXPECT_EQ(table.freeContext, exports.freeContext);
+  EXPECT_EQ(table.initDoc, exports.initDoc);
+  EXPECT_EQ(table.fillBuffer, exports.fillBuffer);
+  EXPECT_EQ(table.openStream, exports.openStream);
+  EXPECT_EQ(table.closeStream, exports.closeStream);
   EXPECT_EQ(table.reserved4, marker4);
   EXPECT_EQ(table.reserved5, marker5);
 }
@@ -35,7 +36,8 @@ TEST(ContextLifecycle, NoMemoryForTheContextStillSetsTheFlag) {
   FontTable fonts;
   allocator.failAt(1);
   std::uint32_t flag = 0;
-  EXPECT_EQ(xywAllocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0),
+  EXPECT_EQ(xyw::host::reader().allocateContext(fonts.data(), fonts.callback(), &flag,
+                                                allocator.services(), 0),
             nullptr);
   EXPECT_EQ(flag, 1u);
   EXPECT_EQ(allocator.liveBlocks(), 0u);
@@ -45,12 +47,12 @@ TEST(ContextLifecycle, FreeRightAfterAllocateReleasesOnlyTheContext) {
   Allocator allocator;
   FontTable fonts;
   std::uint32_t flag = 7;
-  ReaderContext *ctx =
-      xywAllocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0xDEAD);
+  ReaderContext *ctx = xyw::host::reader().allocateContext(fonts.data(), fonts.callback(), &flag,
+                                                           allocator.services(), 0xDEAD);
   ASSERT_NE(ctx, nullptr);
   EXPECT_EQ(flag, 1u);
   EXPECT_EQ(allocator.allocations(), 1);
-  EXPECT_EQ(xywFreeContext(ctx), 1) << "the result of the last free call";
+  EXPECT_EQ(xyw::host::reader().freeContext(ctx), 1) << "the result of the last free call";
   EXPECT_EQ(allocator.liveBlocks(), 0u);
   EXPECT_EQ(allocator.badFrees(), 0);
   EXPECT_TRUE(fonts.registrations().empty()) << "fonts come with the first fill call";
@@ -61,8 +63,8 @@ TEST(ContextLifecycle, StreamCallsOfOtherModesDoNothing) {
   Session s(stream.stream());
   ASSERT_NE(s.context(), nullptr);
   for (std::uint32_t mode : {2u, 3u, 0xFFFFFFFFu}) {
-    EXPECT_EQ(xywOpenStream(s.context(), mode, 1), 1);
-    EXPECT_EQ(xywCloseStream(s.context(), mode), 1);
+    EXPECT_EQ(xyw::host::reader().openStream(s.context(), mode, 1), 1);
+    EXPECT_EQ(xyw::host::reader().closeStream(s.context(), mode), 1);
   }
   const Call call = s.fill();
   EXPECT_EQ(call.result, 1);
@@ -146,13 +148,14 @@ TEST(FirstFill, FontTokenCarriesTheHostsNumberLessOne) {
   CountingFonts fonts;
   MemoryStream stream("x");
   std::uint32_t flag = 0;
-  ReaderContext *ctx = xywAllocateContext(reinterpret_cast<std::uintptr_t>(&fonts),
+  ReaderContext *ctx =
+      xyw::host::reader().allocateContext(reinterpret_cast<std::uintptr_t>(&fonts),
                                           &CountingFonts::callback, &flag, allocator.services(), 0);
   ASSERT_NE(ctx, nullptr);
-  ASSERT_EQ(xywInitDoc(ctx, 0, 0, stream.stream()), 1);
+  ASSERT_EQ(xyw::host::reader().initDoc(ctx, 0, 0, stream.stream()), 1);
   std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER);
   std::uint32_t length = 0, percent = 0;
-  ASSERT_EQ(xywFillBuffer(ctx, buffer.data(), &length, &percent, 0), 1);
+  ASSERT_EQ(xyw::host::reader().fillBuffer(ctx, buffer.data(), &length, &percent, 0), 1);
   const std::string bytes(reinterpret_cast<const char *>(buffer.data()), length);
   // The second registration ("Courier New" for the text) is 42.
   const std::string expected = defaultTokens();
@@ -161,7 +164,7 @@ TEST(FirstFill, FontTokenCarriesTheHostsNumberLessOne) {
   EXPECT_EQ(fonts.names.size(), 5u);
   EXPECT_EQ(fonts.badDescriptors, 0);
   EXPECT_EQ(fonts.badKinds, 0);
-  xywFreeContext(ctx);
+  xyw::host::reader().freeContext(ctx);
   EXPECT_EQ(allocator.liveBlocks(), 0u);
 }
 
@@ -169,8 +172,7 @@ TEST(FillBuffer, AppendsAfterTheBytesTheHostHolds) {
   MemoryStream stream("x");
   Session s(stream.stream());
   std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER, 0xEE);
-  ReaderInterface reader;
-  xywGetReaderInterface(&reader);
+  ReaderInterface reader = xyw::host::reader();
   std::uint32_t length = 10, percent = 0;
   ASSERT_EQ(reader.fillBuffer(s.context(), buffer.data(), &length, &percent, 0), 1);
   const std::string expected = defaultTokens() + text("x");
@@ -188,8 +190,7 @@ TEST(FillBuffer, AHostClaimingAFullBufferGetsNothingWrittenOutOfBounds) {
   MemoryStream stream(std::string(100, 'a'));
   Session s(stream.stream());
   std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER, 0xEE);
-  ReaderInterface reader;
-  xywGetReaderInterface(&reader);
+  ReaderInterface reader = xyw::host::reader();
   std::uint32_t length = 0xFFFFFFF0u, percent = 0;
   ASSERT_EQ(reader.fillBuffer(s.context(), buffer.data(), &length, &percent, 0), 1);
   EXPECT_GE(length, XYW_OUTPUT_LIMIT);
@@ -207,11 +208,11 @@ TEST(FillBuffer, NullArgumentsFailWithoutTouchingAnything) {
   Session s(stream.stream());
   std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER);
   std::uint32_t length = 0, percent = 0;
-  EXPECT_EQ(xywFillBuffer(nullptr, buffer.data(), &length, &percent, 0), 0);
-  EXPECT_EQ(xywFillBuffer(s.context(), nullptr, &length, &percent, 0), 0);
-  EXPECT_EQ(xywFillBuffer(s.context(), buffer.data(), nullptr, &percent, 0), 0);
-  EXPECT_EQ(xywFillBuffer(s.context(), buffer.data(), &length, nullptr, 0), 0);
-  EXPECT_EQ(xywFreeContext(nullptr), 0);
+  EXPECT_EQ(xyw::host::reader().fillBuffer(nullptr, buffer.data(), &length, &percent, 0), 0);
+  EXPECT_EQ(xyw::host::reader().fillBuffer(s.context(), nullptr, &length, &percent, 0), 0);
+  EXPECT_EQ(xyw::host::reader().fillBuffer(s.context(), buffer.data(), nullptr, &percent, 0), 0);
+  EXPECT_EQ(xyw::host::reader().fillBuffer(s.context(), buffer.data(), &length, nullptr, 0), 0);
+  EXPECT_EQ(xyw::host::reader().freeContext(nullptr), 0);
   // The document is still read from its start.
   EXPECT_EQ(s.fill().bytes, defaultTokens() + text("x"));
 }
@@ -227,7 +228,7 @@ TEST(ContextLifecycle, ABoundContextReadsANewDocumentFromItsStart) {
   MemoryStream second("two");
   Session s(first.stream());
   s.fill(); // stops inside the first document
-  ASSERT_EQ(xywInitDoc(s.context(), 0, 0, second.stream()), 1);
+  ASSERT_EQ(xyw::host::reader().initDoc(s.context(), 0, 0, second.stream()), 1);
   const auto calls = s.fillToEnd([&] { return second.readCalls(); });
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].bytes, defaultTokens() + text("two"));

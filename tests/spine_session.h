@@ -26,7 +26,7 @@ struct Call {
 class Session {
 public:
   explicit Session(HostStream *stream) : stream_(stream) {
-    xywGetReaderInterface(&reader_);
+    reader_ = xyw::host::reader();
     ctx_ = reader_.allocateContext(fonts.data(), fonts.callback(), &flag_, allocator.services(), 0);
     if (ctx_ != nullptr)
       reader_.initDoc(ctx_, 0, 0, stream_);
