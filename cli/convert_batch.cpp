@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "convert_render.h"
+#include "spool.h"
 
 namespace xyw::cli {
 
@@ -118,44 +120,31 @@ std::string validUtf8(const std::string &s) {
   return out;
 }
 
-// Writes data to path through a temporary file in the same directory,
-// renamed into place: a failure leaves no partial file behind.
-bool writeAtomically(const std::string &path, const std::string &data, mode_t mode,
-                     std::string &error) {
-  const fs::path target(path);
-  fs::path dir = target.parent_path();
-  if (dir.empty())
-    dir = ".";
-  std::string pattern = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
-    error = path + ": cannot write: " + std::generic_category().message(errno);
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR)
-        continue;
-      error = path + ": cannot write: " + std::generic_category().message(n < 0 ? errno : EIO);
-      ::close(fd);
-      ::unlink(name.data());
+// A conversion that reads the document whole, then renders it from
+// memory: the reference for the streaming one.
+class WholeConversion final : public Conversion {
+public:
+  WholeConversion(OutputFormat format, const RenderOptions &options)
+      : format_(format), options_(options) {}
+
+  bool read(const std::string &path, std::string &error,
+            const std::function<void(std::uint32_t)> &progress) override {
+    LoadedDocument doc;
+    if (!loadDocument(path, doc, error, progress))
       return false;
-    }
-    written += static_cast<std::size_t>(n);
+    data_ = format_ == OutputFormat::Html ? renderHtml(doc, options_) : renderText(doc, options_);
+    return true;
   }
-  // Created files get the usual permissions, not mkstemp's 0600.
-  ::fchmod(fd, mode);
-  if (::close(fd) != 0 || std::rename(name.data(), path.c_str()) != 0) {
-    error = path + ": cannot write: " + std::generic_category().message(errno);
-    ::unlink(name.data());
-    return false;
+
+  bool writeTo(const Sink &sink, std::string &) override {
+    return sink(data_.data(), data_.size());
   }
-  return true;
-}
+
+private:
+  OutputFormat format_;
+  const RenderOptions &options_;
+  std::string data_;
+};
 
 // Output names in a directory: the input's name with the extension
 // replaced; when two inputs would meet, the whole input name plus the
@@ -196,6 +185,8 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
       ->check(CLI::Range(1u, 256u));
   command.add_option("--date", options.date,
                      "The date that date fields show, as YYYY-MM-DD (default: today)");
+  command.add_flag("--whole", options.whole, "Read each document whole before rendering it")
+      ->group("");
 }
 
 int runConversion(OutputFormat format, const ConvertOptions &options) {
@@ -292,18 +283,13 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
       const auto update = [&](std::uint32_t percent) { progress.update(i, percent); };
       RenderOptions mine = render;
       mine.title = validUtf8(fs::path(job.input).filename().string());
-      // Text is rendered as the document is read; HTML needs the whole of it.
-      std::string data;
-      bool read = false;
-      if (format == OutputFormat::Text) {
-        read = renderTextFile(job.input, mine, data, error, update);
-      } else {
-        LoadedDocument doc;
-        read = loadDocument(job.input, doc, error, update);
-        if (read)
-          data = renderHtml(doc, mine);
-      }
-      if (!read) {
+      // The document is rendered into spools as it is read; nothing is
+      // written until it has been read to the end without a fault.
+      std::unique_ptr<Conversion> conversion =
+          options.whole                  ? std::make_unique<WholeConversion>(format, mine)
+          : format == OutputFormat::Html ? makeHtmlConversion(mine)
+                                         : makeTextConversion(mine);
+      if (!conversion->read(job.input, error, update)) {
         progress.error(error);
         progress.done(i);
         continue;
@@ -311,12 +297,29 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
       bool ok = true;
       if (job.output.empty()) {
         std::lock_guard lock(stdoutMutex);
-        ok = std::fwrite(data.data(), 1, data.size(), stdout) == data.size() &&
-             std::fflush(stdout) == 0;
-        if (!ok)
+        bool written = true;
+        ok = conversion->writeTo(
+            [&](const char *data, std::size_t size) {
+              written = std::fwrite(data, 1, size, stdout) == size;
+              return written;
+            },
+            error);
+        ok = ok && std::fflush(stdout) == 0;
+        if (!ok && (error.empty() || !written))
           error = "standard output: write failed";
+        else if (!ok)
+          error = job.input + ": " + error;
       } else {
-        ok = writeAtomically(job.output, data, fileMode, error);
+        OutputFile file;
+        ok = file.open(job.output, fileMode, error);
+        if (ok) {
+          ok = conversion->writeTo(
+              [&](const char *data, std::size_t size) { return file.write(data, size); }, error);
+          if (!ok)
+            error = error.empty() ? file.writeError() : job.input + ": " + error;
+          else
+            ok = file.commit(error);
+        }
       }
       if (ok)
         ++converted;

@@ -3,9 +3,13 @@
 // names as CSS strings, graphic names as a single relative file name.
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <set>
 
 #include "convert_render.h"
+
+#include <cstring>
 
 namespace xyw::cli {
 
@@ -64,6 +68,69 @@ std::string decode1252(const std::string &bytes) {
   return out;
 }
 
+std::string fontNameOf(const std::vector<std::string> &fonts, std::uint32_t index) {
+  return index < fonts.size() ? fonts[index] : std::string();
+}
+
+// Numbers kept as runs: note and mark numbers mostly come in order, so a
+// document's set is one run or a few.
+class NumberSet {
+public:
+  bool contains(std::uint32_t n) const {
+    auto it = runs_.upper_bound(n);
+    if (it == runs_.begin())
+      return false;
+    --it;
+    return n <= it->second;
+  }
+
+  // False when n was there already. Numbers stay below 10^9.
+  bool insert(std::uint32_t n) {
+    if (contains(n))
+      return false;
+    auto next = runs_.upper_bound(n);
+    const bool joinsNext = next != runs_.end() && next->first == n + 1;
+    if (next != runs_.begin()) {
+      auto prev = std::prev(next);
+      if (prev->second + 1 == n) {
+        prev->second = joinsNext ? next->second : n;
+        if (joinsNext)
+          runs_.erase(next);
+        return true;
+      }
+    }
+    std::uint32_t last = n;
+    if (joinsNext) {
+      last = next->second;
+      runs_.erase(next);
+    }
+    runs_.emplace(n, last);
+    return true;
+  }
+
+private:
+  std::map<std::uint32_t, std::uint32_t> runs_; // first -> last
+};
+
+// Note marks whose link waits for the note section: where each goes in
+// the main text's output, its number, whether it is the first mark of
+// that number, and its label. Whether it links is known at the end.
+struct MarkLog {
+  Spool records;
+  NumberSet seen;
+  std::uint64_t count = 0;
+
+  bool add(std::uint64_t offset, std::uint32_t number, bool first, const std::string &label) {
+    char head[14];
+    std::memcpy(head, &offset, 8);
+    std::memcpy(head + 8, &number, 4);
+    head[12] = first ? 1 : 0;
+    head[13] = static_cast<char>(label.size());
+    ++count;
+    return records.write(head, sizeof head) && records.write(label);
+  }
+};
+
 struct Inline {
   bool bold = false, italic = false, underline = false, dn = false;
   std::uint32_t font = kNoFont; // a text font (never one of the special three)
@@ -74,9 +141,9 @@ struct Inline {
 };
 
 struct Writer {
-  Writer(const LoadedDocument &d, const RenderOptions &o) : doc(d), options(o) {}
+  Writer(const std::vector<std::string> &f, const RenderOptions &o) : fonts(f), options(o) {}
 
-  const LoadedDocument &doc;
+  const std::vector<std::string> &fonts; // by Font token index
   const RenderOptions &options;
   bool sub = false; // in a header or footer
 
@@ -102,6 +169,18 @@ struct Writer {
   std::uint32_t page = 1;
   std::set<std::uint32_t> *notesPresent = nullptr;
   std::set<std::uint32_t> *marksPlaced = nullptr;
+  // Streaming: `out` moves on into the spool once it grows past a chunk,
+  // and note marks are logged, their links written at the end.
+  Spool *spool = nullptr;
+  MarkLog *marks = nullptr;
+
+  bool drain(bool all = false) {
+    if (spool == nullptr || out.empty() || (!all && out.size() < (std::size_t{64} << 10)))
+      return true;
+    const bool ok = spool->write(out);
+    out.clear();
+    return ok;
+  }
 
   std::string paragraphStyle() const {
     std::string s;
@@ -146,7 +225,7 @@ struct Writer {
     if (current.dn)
       addClass("dn");
     if (current.font != base.font && current.font != kNoFont)
-      style += "font-family:" + fontFamily(fontName(doc, current.font)) + ";";
+      style += "font-family:" + fontFamily(fontNameOf(fonts, current.font)) + ";";
     if (current.size != base.size && current.size > 0)
       style += "font-size:" + std::to_string(std::min<std::int32_t>(current.size, 1000)) + "pt;";
     if (current.fg != base.fg)
@@ -241,7 +320,10 @@ struct Writer {
     content();
     const std::string label = htmlEscape(decode1252(markBytes));
     out += "<sup class=\"note-ref\">";
-    if (numeric && notesPresent != nullptr && notesPresent->count(number) != 0) {
+    if (numeric && marks != nullptr) {
+      const bool first = marks->seen.insert(number);
+      marks->add(spool->size() + out.size(), number, first, label);
+    } else if (numeric && notesPresent != nullptr && notesPresent->count(number) != 0) {
       const std::string n = std::to_string(number);
       out += "<a";
       if (marksPlaced != nullptr && marksPlaced->insert(number).second)
@@ -259,7 +341,7 @@ struct Writer {
       current.size = f.size;
     if (f.index == kNoFont)
       return;
-    encoding = host::encodingForFont(fontName(doc, f.index));
+    encoding = host::encodingForFont(fontNameOf(fonts, f.index));
     // The special fonts' characters are decoded to Unicode and shown in
     // the text font.
     if (encoding == host::Encoding::Windows1252)
@@ -425,21 +507,30 @@ struct Writer {
   }
 };
 
-// The body's font: the first Font token of a text font, with its size.
-Inline bodyBase(const LoadedDocument &doc) {
+// Whether a Font token sets the body's font: the first one of a text font.
+bool baseFont(const std::vector<std::string> &fonts, const Token &t, Inline &base) {
+  if (!t.is<tk::Font>())
+    return false;
+  const auto &f = t.as<tk::Font>();
+  if (f.index == kNoFont ||
+      host::encodingForFont(fontNameOf(fonts, f.index)) != host::Encoding::Windows1252)
+    return false;
+  base.font = f.index;
+  base.size = f.size > 0 ? f.size : 10;
+  return true;
+}
+
+Inline defaultBase() {
   Inline base;
   base.size = 10;
-  for (const Token &t : doc.main) {
-    if (!t.is<tk::Font>())
-      continue;
-    const auto &f = t.as<tk::Font>();
-    if (f.index != kNoFont &&
-        host::encodingForFont(fontName(doc, f.index)) == host::Encoding::Windows1252) {
-      base.font = f.index;
-      base.size = f.size > 0 ? f.size : 10;
+  return base;
+}
+
+Inline bodyBase(const LoadedDocument &doc) {
+  Inline base = defaultBase();
+  for (const Token &t : doc.main)
+    if (baseFont(doc.fontNames, t, base))
       break;
-    }
-  }
   return base;
 }
 
@@ -546,6 +637,431 @@ std::string graphicSource(const std::string &name) {
   return out;
 }
 
+namespace {
+
+const char kNotesOpen[] = "<section class=\"notes\" aria-label=\"Notes\">\n<hr>\n";
+const char kNotesClose[] = "</section>\n";
+const char kMainOpen[] = "<main>\n";
+const char kMainClose[] = "</main>\n";
+const char kPageClose[] = "</body>\n</html>\n";
+
+// A note's number line, after its format tokens; it links back to the
+// note's first mark when there is one.
+void openNote(Writer &w, std::uint32_t number, bool backLink) {
+  const std::string n = std::to_string(number);
+  w.out += "<div class=\"note\" id=\"note-" + n + "\">\n";
+  w.content();
+  if (backLink)
+    w.out += "<a class=\"note-back\" href=\"#ref-" + n + "\">" + n + ".</a>";
+  else
+    w.out += n + ".";
+  w.closeParagraph();
+}
+
+void closeNote(Writer &w) {
+  w.finish();
+  w.out += "</div>\n";
+}
+
+// Headers and footers start in the state the text ended in.
+Writer subWriter(const Writer &body) {
+  Writer w = body;
+  w.out.clear();
+  w.sub = true;
+  w.pOpen = w.spanOpen = w.inColumns = w.inTable = w.inMark = false;
+  w.notesPresent = nullptr;
+  w.marksPlaced = nullptr;
+  w.spool = nullptr;
+  w.marks = nullptr;
+  return w;
+}
+
+std::string runningOpen(const Section &s) {
+  const bool header = s.kind == Section::Kind::Header;
+  return std::string(header ? "<header" : "<footer") + " class=\"running\" data-pages=\"" +
+         pagesName(s.pages) + "\" aria-label=\"" + htmlEscape(sectionTitle(s)) + "\">\n";
+}
+
+const char *runningClose(const Section &s) {
+  return s.kind == Section::Kind::Header ? "</header>\n" : "</footer>\n";
+}
+
+// Everything up to and including <body>.
+std::string pageHead(const RenderOptions &options, const tk::PageLayout &L, const Inline &base,
+                     const std::vector<std::string> &fonts) {
+  const double textWidth = std::max(1440.0, static_cast<double>(L.width) - L.left - L.right);
+  std::string page = "@page { size: " + pt(std::max(1, L.width)) + " " + pt(std::max(1, L.length)) +
+                     "; margin: " + pt(std::max(0, L.top)) + " " + pt(std::max(0, L.right)) + " " +
+                     pt(std::max(0, L.bottom)) + " " + pt(std::max(0, L.left)) + "; }\n";
+  std::string bodyRule = "body { margin: 0 auto; padding: 0; max-width: " + pt(textWidth) +
+                         "; color: #000; background: #fff; font-size: " +
+                         std::to_string(std::min<std::int32_t>(base.size, 1000)) + "pt; ";
+  if (base.font != kNoFont)
+    bodyRule += "font-family: " + fontFamily(fontNameOf(fonts, base.font)) + "; ";
+  bodyRule += "}\n@media screen { body { padding: 2em 1em; } }\n";
+  return "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"generator\" content=\"xyw\">\n<title>" +
+         htmlEscape(options.title) + "</title>\n<style>\n" + page + bodyRule + kStyle +
+         "</style>\n</head>\n<body>\n";
+}
+
+bool isDigitsText(const Token &t, std::uint32_t *number = nullptr) {
+  if (!t.is<tk::Text>())
+    return false;
+  const std::string &s = t.as<tk::Text>().bytes;
+  if (s.empty() || s.size() > 9)
+    return false;
+  std::uint32_t value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9')
+      return false;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  if (number != nullptr)
+    *number = value;
+  return true;
+}
+
+bool isAttributeCode(const Token &t, std::uint32_t code) {
+  return t.is<tk::Attribute>() && t.as<tk::Attribute>().code == code;
+}
+
+// Token k (0 to 7) after the ParaEnd that opens a note: its five format
+// tokens, Text digits, Text ".", ParaEnd.
+bool fitsNoteStart(std::size_t k, const Token &t) {
+  switch (k) {
+  case 0:
+    return t.is<tk::ParaIndent>();
+  case 1:
+    return t.is<tk::ParaSpacing>();
+  case 2:
+    return t.is<tk::LineSpacing>();
+  case 3:
+    return t.is<tk::TabStops>();
+  case 4:
+    return t.is<tk::Font>();
+  case 5:
+    return isDigitsText(t);
+  case 6:
+    return t.is<tk::Text>() && t.as<tk::Text>().bytes == ".";
+  case 7:
+    return t.is<tk::ParaEnd>();
+  default:
+    return false;
+  }
+}
+
+bool isRule(const Token &t) {
+  return t.is<tk::Text>() && t.as<tk::Text>().bytes == std::string(20, '-');
+}
+
+// renderHtml as the document is read. The main text's output goes into a
+// spool as its tokens come; the note section is told from the body by a
+// look-ahead of a few tokens (held ParaEnds are only counted); a note
+// mark's link, which depends on whether its note turns up, is logged and
+// written when the spool is copied out. Headers and footers go into spools
+// of their own; the page's head, which needs the first page layout and the
+// body's font, is written last of all but comes first.
+class HtmlConversion final : public Conversion {
+public:
+  explicit HtmlConversion(const RenderOptions &options)
+      : options_(options), body_(fonts_.names(), options) {
+    body_.spool = &main_;
+    body_.marks = &marks_;
+    body_.notesPresent = nullptr;
+    body_.marksPlaced = nullptr;
+  }
+
+  bool read(const std::string &path, std::string &error,
+            const std::function<void(std::uint32_t)> &progress) override {
+    std::optional<Writer> sub;
+    DocumentHandlers handlers;
+    handlers.beginSection = [&](const Section &s) {
+      if (s.kind == Section::Kind::Main)
+        return;
+      Spool &into = s.kind == Section::Kind::Header ? headers_ : footers_;
+      into.write(runningOpen(s));
+      sub.emplace(subWriter(body_));
+      sub->spool = &into;
+    };
+    handlers.token = [&](const Section &s, const Token &t) {
+      if (s.kind == Section::Kind::Main) {
+        mainToken(t);
+      } else {
+        sub->token(t);
+        sub->drain();
+      }
+    };
+    handlers.endSection = [&](const Section &s) {
+      if (s.kind == Section::Kind::Main) {
+        finishMain();
+        return;
+      }
+      sub->finish();
+      sub->out += runningClose(s);
+      sub->drain(true);
+      sub.reset();
+    };
+    if (progress)
+      handlers.progress = [&](const Section &s, std::uint32_t percent) {
+        if (s.kind == Section::Kind::Main)
+          progress(percent);
+      };
+    if (!readDocumentFile(path, fonts_, handlers, error))
+      return false;
+    for (const Spool *spool : {&main_, &headers_, &footers_, &marks_.records})
+      if (!spool->ok()) {
+        error = path + ": " + spool->error();
+        return false;
+      }
+    return true;
+  }
+
+  bool writeTo(const Sink &sink, std::string &error) override {
+    const std::string head = pageHead(options_, body_.layout, body_.base, fonts_.names());
+    const bool ok = sink(head.data(), head.size()) && headers_.copyAll(sink) &&
+                    sink(kMainOpen, sizeof kMainOpen - 1) && copyMain(sink) &&
+                    sink(kMainClose, sizeof kMainClose - 1) && footers_.copyAll(sink) &&
+                    sink(kPageClose, sizeof kPageClose - 1);
+    if (!ok)
+      for (const Spool *spool : {&main_, &headers_, &footers_, &marks_.records})
+        if (!spool->ok())
+          error = spool->error();
+    return ok;
+  }
+
+private:
+  enum class Stage { Body, Rule, Notes };
+  // The reader writes the body's font among its first few tokens; should
+  // it not come within this many, the default stands.
+  static constexpr std::size_t kBaseLookahead = 64;
+
+  void give(const Token &t) {
+    body_.token(t);
+    body_.drain();
+  }
+
+  void releaseEnds(std::uint64_t keep) {
+    static const Token end{0, 1, tk::ParaEnd{}};
+    for (; heldEnds_ > keep; --heldEnds_)
+      give(end);
+  }
+
+  void mainToken(const Token &t) {
+    if (baseKnown_) {
+      feed(t);
+      return;
+    }
+    lookahead_.push_back(t);
+    if (baseFont(fonts_.names(), t, base_) || lookahead_.size() >= kBaseLookahead)
+      settleBase();
+  }
+
+  void settleBase() {
+    baseKnown_ = true;
+    body_.base = base_;
+    body_.current = base_;
+    std::vector<Token> held = std::move(lookahead_);
+    lookahead_.clear();
+    for (const Token &t : held)
+      feed(t);
+  }
+
+  void feed(const Token &t) {
+    switch (stage_) {
+    case Stage::Body:
+      bodyToken(t);
+      break;
+    case Stage::Rule:
+      ruleToken(t);
+      break;
+    case Stage::Notes:
+      window_.push_back(t);
+      drainWindow(false);
+      break;
+    }
+  }
+
+  // ParaEnds are held back: two of them before the rule of twenty dashes,
+  // once the text has had a note mark, open the note section.
+  void bodyToken(const Token &t) {
+    if (t.is<tk::ParaEnd>()) {
+      ++heldEnds_;
+      markStep_ = 0;
+      return;
+    }
+    if (marked_ && heldEnds_ >= 2 && isRule(t)) {
+      releaseEnds(2);
+      stage_ = Stage::Rule;
+      rule_ = t;
+      ruleEnds_ = 0;
+      tail_.clear();
+      markStep_ = 0;
+      return;
+    }
+    releaseEnds(0);
+    // A note mark is Attribute 0x8010, Text digits, Attribute 0x10.
+    if (isAttributeCode(t, 0x8010))
+      markStep_ = 1;
+    else if (markStep_ == 1 && isDigitsText(t))
+      markStep_ = 2;
+    else if (markStep_ == 2 && isAttributeCode(t, 0x10))
+      marked_ = true, markStep_ = 0;
+    else
+      markStep_ = 0;
+    give(t);
+  }
+
+  // After the rule: ParaEnds (the last of them opens the first note), then
+  // the rest of the note's opening.
+  void ruleToken(const Token &t) {
+    if (tail_.empty() && t.is<tk::ParaEnd>()) {
+      ++ruleEnds_;
+      return;
+    }
+    tail_.push_back(t);
+    if (ruleEnds_ == 0 || !fitsNoteStart(tail_.size() - 1, t)) {
+      rejectRule();
+      return;
+    }
+    if (tail_.size() < 8)
+      return;
+    // The text ends at the first ParaEnd before the rule; the rule and the
+    // ParaEnds around it are not shown.
+    heldEnds_ = 0;
+    body_.finish();
+    body_.out += kNotesOpen;
+    stage_ = Stage::Notes;
+    std::uint32_t number = 0;
+    isDigitsText(tail_[5], &number);
+    startNote(tail_.data(), number);
+    tail_.clear();
+  }
+
+  // Not a note section after all: the held tokens are text, read again.
+  void rejectRule() {
+    stage_ = Stage::Body;
+    releaseEnds(0);
+    give(rule_);
+    heldEnds_ = ruleEnds_;
+    std::vector<Token> again = std::move(tail_);
+    tail_.clear();
+    for (const Token &t : again)
+      feed(t);
+  }
+
+  void startNote(const Token *format, std::uint32_t number) {
+    for (int k = 0; k < 5; ++k)
+      give(format[k]);
+    notes_.insert(number);
+    lastNote_ = number;
+    openNote(body_, number, marks_.seen.contains(number));
+    body_.drain();
+  }
+
+  // In the note section a ParaEnd opens the next note when the eight
+  // tokens after it fit and its number is higher than the last one's.
+  void drainWindow(bool atEnd) {
+    while (!window_.empty()) {
+      if (window_.front().is<tk::ParaEnd>()) {
+        bool fits = true;
+        for (std::size_t k = 1; fits && k < window_.size() && k <= 8; ++k)
+          fits = fitsNoteStart(k - 1, window_[k]);
+        if (fits && window_.size() < 9 && !atEnd)
+          return;
+        std::uint32_t number = 0;
+        if (fits && window_.size() >= 9 && isDigitsText(window_[6], &number) &&
+            number > lastNote_) {
+          closeNote(body_);
+          const Token format[5] = {window_[1], window_[2], window_[3], window_[4], window_[5]};
+          window_.erase(window_.begin(), window_.begin() + 9);
+          startNote(format, number);
+          continue;
+        }
+      }
+      give(window_.front());
+      window_.pop_front();
+    }
+  }
+
+  void finishMain() {
+    if (!baseKnown_)
+      settleBase();
+    while (stage_ == Stage::Rule)
+      rejectRule();
+    if (stage_ == Stage::Body) {
+      releaseEnds(0);
+      body_.finish();
+    } else {
+      drainWindow(true);
+      closeNote(body_);
+      body_.out += kNotesClose;
+    }
+    body_.drain(true);
+  }
+
+  // The main text's spool with each logged mark's link written in.
+  bool copyMain(const Sink &sink) {
+    std::uint64_t at = 0;
+    std::string pending;
+    bool ok = marks_.records.copyAll([&](const char *data, std::size_t size) {
+      pending.append(data, size);
+      std::size_t used = 0;
+      while (pending.size() - used >= 14) {
+        const char *r = pending.data() + used;
+        const std::size_t labelSize = static_cast<unsigned char>(r[13]);
+        if (pending.size() - used < 14 + labelSize)
+          break;
+        std::uint64_t offset = 0;
+        std::uint32_t number = 0;
+        std::memcpy(&offset, r, 8);
+        std::memcpy(&number, r + 8, 4);
+        const std::string label(r + 14, labelSize);
+        std::string link = label;
+        if (notes_.contains(number)) {
+          const std::string n = std::to_string(number);
+          link = std::string("<a") + (r[12] != 0 ? " id=\"ref-" + n + "\"" : std::string()) +
+                 " href=\"#note-" + n + "\">" + label + "</a>";
+        }
+        if (!main_.copy(at, offset, sink) || !sink(link.data(), link.size()))
+          return false;
+        at = offset;
+        used += 14 + labelSize;
+      }
+      pending.erase(0, used);
+      return true;
+    });
+    return ok && main_.copy(at, main_.size(), sink);
+  }
+
+  const RenderOptions &options_;
+  host::FontTable fonts_;
+  Writer body_;
+  Spool main_, headers_, footers_;
+  MarkLog marks_;
+  NumberSet notes_; // numbers of the notes in the note section
+
+  bool baseKnown_ = false;
+  Inline base_ = defaultBase();
+  std::vector<Token> lookahead_;
+
+  Stage stage_ = Stage::Body;
+  std::uint64_t heldEnds_ = 0;
+  int markStep_ = 0;
+  bool marked_ = false;
+  Token rule_;
+  std::uint64_t ruleEnds_ = 0;
+  std::vector<Token> tail_;
+  std::deque<Token> window_;
+  std::uint32_t lastNote_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Conversion> makeHtmlConversion(const RenderOptions &options) {
+  return std::make_unique<HtmlConversion>(options);
+}
+
 std::string renderHtml(const LoadedDocument &doc, const RenderOptions &options) {
   std::set<std::uint32_t> notesPresent, marksPlaced;
   const std::optional<NoteSection> notes = findNoteSection(doc.main);
@@ -553,7 +1069,7 @@ std::string renderHtml(const LoadedDocument &doc, const RenderOptions &options) 
     for (const Note &n : notes->notes)
       notesPresent.insert(n.number);
 
-  Writer body{doc, options};
+  Writer body{doc.fontNames, options};
   body.base = bodyBase(doc);
   body.current = body.base;
   body.notesPresent = &notesPresent;
@@ -566,60 +1082,26 @@ std::string renderHtml(const LoadedDocument &doc, const RenderOptions &options) 
     // paragraph of the text; the second and the dashes become the rule.
     body.run(doc.main, 0, notes->separator - 2);
     body.finish();
-    body.out += "<section class=\"notes\" aria-label=\"Notes\">\n<hr>\n";
+    body.out += kNotesOpen;
     for (const Note &n : notes->notes) {
-      const std::string number = std::to_string(n.number);
       body.run(doc.main, n.format, n.label);
-      body.out += "<div class=\"note\" id=\"note-" + number + "\">\n";
-      body.content();
-      if (marksPlaced.count(n.number) != 0)
-        body.out += "<a class=\"note-back\" href=\"#ref-" + number + "\">" + number + ".</a>";
-      else
-        body.out += number + ".";
-      body.closeParagraph();
+      openNote(body, n.number, marksPlaced.count(n.number) != 0);
       body.run(doc.main, n.body, n.end);
-      body.finish();
-      body.out += "</div>\n";
+      closeNote(body);
     }
-    body.out += "</section>\n";
+    body.out += kNotesClose;
   }
 
   std::string headers, footers;
   for (const SubDocument &s : doc.subs) {
-    Writer w = body; // headers and footers start in the state the text ended in
-    w.out.clear();
-    w.sub = true;
-    w.pOpen = w.spanOpen = w.inColumns = w.inTable = w.inMark = false;
-    w.notesPresent = nullptr;
-    w.marksPlaced = nullptr;
+    Writer w = subWriter(body);
     w.run(s.tokens, 0, s.tokens.size());
     w.finish();
-    const bool header = s.section.kind == Section::Kind::Header;
-    std::string block = std::string(header ? "<header" : "<footer") +
-                        " class=\"running\" data-pages=\"" + pagesName(s.section.pages) +
-                        "\" aria-label=\"" + htmlEscape(sectionTitle(s.section)) + "\">\n" + w.out +
-                        (header ? "</header>\n" : "</footer>\n");
-    (header ? headers : footers) += block;
+    (s.section.kind == Section::Kind::Header ? headers : footers) +=
+        runningOpen(s.section) + w.out + runningClose(s.section);
   }
-
-  const tk::PageLayout &L = body.layout;
-  const double textWidth = std::max(1440.0, static_cast<double>(L.width) - L.left - L.right);
-  std::string page = "@page { size: " + pt(std::max(1, L.width)) + " " + pt(std::max(1, L.length)) +
-                     "; margin: " + pt(std::max(0, L.top)) + " " + pt(std::max(0, L.right)) + " " +
-                     pt(std::max(0, L.bottom)) + " " + pt(std::max(0, L.left)) + "; }\n";
-  std::string bodyRule = "body { margin: 0 auto; padding: 0; max-width: " + pt(textWidth) +
-                         "; color: #000; background: #fff; font-size: " +
-                         std::to_string(std::min<std::int32_t>(body.base.size, 1000)) + "pt; ";
-  if (body.base.font != kNoFont)
-    bodyRule += "font-family: " + fontFamily(fontName(doc, body.base.font)) + "; ";
-  bodyRule += "}\n@media screen { body { padding: 2em 1em; } }\n";
-
-  std::string html = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                     "<meta name=\"generator\" content=\"xyw\">\n<title>" +
-                     htmlEscape(options.title) + "</title>\n<style>\n" + page + bodyRule + kStyle +
-                     "</style>\n</head>\n<body>\n" + headers + "<main>\n" + body.out + "</main>\n" +
-                     footers + "</body>\n</html>\n";
-  return html;
+  return pageHead(options, body.layout, body.base, doc.fontNames) + headers + kMainOpen + body.out +
+         kMainClose + footers + kPageClose;
 }
 
 } // namespace xyw::cli

@@ -4,9 +4,11 @@
 
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "convert_document.h"
+#include "spool.h"
 
 namespace xyw::cli {
 
@@ -20,13 +22,26 @@ struct RenderOptions {
 // the note section as the reader writes it, then the footers.
 std::string renderText(const LoadedDocument &doc, const RenderOptions &options);
 
-// renderText of the document at path, rendered as it is read, without
-// holding its tokens. On failure returns false with `error` as loadDocument
-// gives it; `progress` as for loadDocument.
-bool renderTextFile(const std::string &path, const RenderOptions &options, std::string &out,
-                    std::string &error, const std::function<void(std::uint32_t)> &progress = {});
-
 std::string renderHtml(const LoadedDocument &doc, const RenderOptions &options);
+
+// A document converted as it is read: read() renders each fill call's
+// tokens into spools (memory, then temporary files), so that memory stays
+// bounded whatever the document's size; writeTo() then hands the finished
+// output to a sink in chunks. The output is renderText's or renderHtml's.
+class Conversion {
+public:
+  virtual ~Conversion() = default;
+  // On failure `error` is one line naming the file; `progress` (may be
+  // empty) gets the main text's percentage after each fill call.
+  virtual bool read(const std::string &path, std::string &error,
+                    const std::function<void(std::uint32_t)> &progress) = 0;
+  // Only after a successful read. False when the sink or a spool failed;
+  // `error` then holds the spool's account (empty when the sink failed).
+  virtual bool writeTo(const Sink &sink, std::string &error) = 0;
+};
+
+std::unique_ptr<Conversion> makeTextConversion(const RenderOptions &options);
+std::unique_ptr<Conversion> makeHtmlConversion(const RenderOptions &options);
 
 // Escapes text for HTML content and attribute values (& < > " ').
 std::string htmlEscape(const std::string &utf8);

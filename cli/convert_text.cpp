@@ -3,7 +3,6 @@
 #include "convert_render.h"
 
 #include <array>
-#include <filesystem>
 #include <optional>
 
 namespace xyw::cli {
@@ -52,6 +51,29 @@ struct TextWriter {
   const RenderOptions &options;
   host::Encoding encoding;
   std::string out;
+  // When set, `out` is moved on into the spool once it grows past a chunk.
+  Spool *spool = nullptr;
+  std::uint64_t spooled = 0; // bytes of this writer already in the spool
+  char spooledLast = 0;
+
+  bool drain(bool all = false) {
+    if (spool == nullptr || out.empty() || (!all && out.size() < (std::size_t{64} << 10)))
+      return true;
+    spooled += out.size();
+    spooledLast = out.back();
+    const bool ok = spool->write(out);
+    out.clear();
+    return ok;
+  }
+
+  // Ends the last line unless the output is empty or ends a line or page.
+  void endLine() {
+    if (out.empty() && spooled == 0)
+      return;
+    const char last = out.empty() ? spooledLast : out.back();
+    if (last != '\n' && last != '\f')
+      out += '\n';
+  }
 
   void text(const std::string &bytes) {
     const VisibleTable &table = visibleTable(encoding);
@@ -172,47 +194,91 @@ std::string renderText(const LoadedDocument &doc, const RenderOptions &options) 
   return text.finish();
 }
 
-bool renderTextFile(const std::string &path, const RenderOptions &options, std::string &out,
-                    std::string &error, const std::function<void(std::uint32_t)> &progress) {
-  // Tokens are rendered as each fill call yields them; only the text is kept.
-  // A Font token's index is registered before the token is written, so the
-  // table already holds its name.
-  host::FontTable fonts;
-  TextAssembly text(fonts.names(), options);
-  // The body's UTF-8 is about as long as the file: one allocation, no copies.
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size < (std::uintmax_t{1} << 31))
-    text.body.out.reserve(static_cast<std::size_t>(size) + size / 16);
-  std::optional<TextWriter> sub;
-  DocumentHandlers handlers;
-  handlers.beginSection = [&](const Section &s) {
-    if (s.kind != Section::Kind::Main)
-      sub.emplace(fonts.names(), options, text.body.encoding);
-  };
-  handlers.token = [&](const Section &s, const Token &t) {
-    if (s.kind == Section::Kind::Main)
-      text.body.token(t);
-    else
-      sub->token(t);
-  };
-  handlers.endSection = [&](const Section &s) {
-    if (s.kind == Section::Kind::Main) {
-      text.endBody();
-    } else {
-      text.addSub(s, *sub);
-      sub.reset();
-    }
-  };
-  if (progress)
-    handlers.progress = [&](const Section &s, std::uint32_t percent) {
+namespace {
+
+// renderText as the document is read: the body goes into one spool, the
+// headers and footers (each under its title line) into two more, and the
+// three are put together at the end, since headers stand before a body
+// that is read first.
+class TextConversion final : public Conversion {
+public:
+  explicit TextConversion(const RenderOptions &options)
+      : options_(options), body_(fonts_.names(), options) {
+    body_.spool = &bodySpool_;
+  }
+
+  bool read(const std::string &path, std::string &error,
+            const std::function<void(std::uint32_t)> &progress) override {
+    // A Font token's index is registered before the token is written, so
+    // the table already holds its name.
+    std::optional<TextWriter> sub;
+    bool spoolsOk = true;
+    DocumentHandlers handlers;
+    handlers.beginSection = [&](const Section &s) {
       if (s.kind == Section::Kind::Main)
-        progress(percent);
+        return;
+      Spool &into = s.kind == Section::Kind::Header ? headers_ : footers_;
+      // Headers and footers start in the font the main text ended with.
+      sub.emplace(fonts_.names(), options_, body_.encoding);
+      sub->spool = &into;
+      sub->out = "--- " + sectionTitle(s) + " ---\n";
+      spoolsOk = sub->drain(true) && spoolsOk;
+      sub->spooled = 0;
     };
-  if (!readDocumentFile(path, fonts, handlers, error))
-    return false;
-  out = text.finish();
-  return true;
+    handlers.token = [&](const Section &s, const Token &t) {
+      TextWriter &w = s.kind == Section::Kind::Main ? body_ : *sub;
+      w.token(t);
+      spoolsOk = w.drain() && spoolsOk;
+    };
+    handlers.endSection = [&](const Section &s) {
+      TextWriter &w = s.kind == Section::Kind::Main ? body_ : *sub;
+      w.endLine();
+      spoolsOk = w.drain(true) && spoolsOk;
+      if (s.kind != Section::Kind::Main)
+        sub.reset();
+    };
+    if (progress)
+      handlers.progress = [&](const Section &s, std::uint32_t percent) {
+        if (s.kind == Section::Kind::Main)
+          progress(percent);
+      };
+    if (!readDocumentFile(path, fonts_, handlers, error))
+      return false;
+    for (const Spool *spool : {&bodySpool_, &headers_, &footers_})
+      if (!spool->ok()) {
+        error = path + ": " + spool->error();
+        return false;
+      }
+    return spoolsOk;
+  }
+
+  bool writeTo(const Sink &sink, std::string &error) override {
+    bool ok = true;
+    if (headers_.empty() && footers_.empty()) {
+      ok = bodySpool_.copyAll(sink);
+    } else {
+      static const char kBody[] = "--- body ---\n";
+      ok = headers_.copyAll(sink) && sink(kBody, sizeof kBody - 1) && bodySpool_.copyAll(sink) &&
+           footers_.copyAll(sink);
+    }
+    if (!ok)
+      for (const Spool *spool : {&bodySpool_, &headers_, &footers_})
+        if (!spool->ok())
+          error = spool->error();
+    return ok;
+  }
+
+private:
+  const RenderOptions &options_;
+  host::FontTable fonts_;
+  TextWriter body_;
+  Spool bodySpool_, headers_, footers_;
+};
+
+} // namespace
+
+std::unique_ptr<Conversion> makeTextConversion(const RenderOptions &options) {
+  return std::make_unique<TextConversion>(options);
 }
 
 } // namespace xyw::cli

@@ -168,4 +168,64 @@ TEST(ConvertCli, Help) {
   }
 }
 
+// Documents are converted as they are read, through spools that move to
+// temporary files past a megabyte; `--whole` reads the document whole
+// first. Both must give the same bytes, also where telling the note
+// section from the text needs a look-ahead: a rule of twenty dashes in the
+// text, empty notes (their marks link nowhere), a document ending in a
+// rule, headers and footers, marks that repeat across a spill.
+std::string largeDocument(std::size_t size) {
+  std::string d = "{RHA1;Report {MDBO}draft{MDNM} {DA}}{RFO1;Page {PN}}";
+  const char *const words[] = {"alpha ", "beta ", "gamma ", "{MDIT}delta{MDNM} ", "\x82t\x82 "};
+  std::size_t n = 0;
+  while (d.size() < size) {
+    d += words[n % 5];
+    if (n % 37 == 0)
+      d += "{FN1Note " + std::to_string(n) + " text, {MDBO}bold{MDNM}.}";
+    if (n % 401 == 0)
+      d += "{FN1}"; // an empty note
+    if (n % 89 == 0)
+      d += "\r\n";
+    if (n % 997 == 0)
+      d += "\r\n\r\n--------------------\r\n\r\nafter a rule\r\n";
+    ++n;
+  }
+  return doc(d + "\r\n\r\n--------------------\x1a");
+}
+
+TEST(ConvertCli, StreamingGivesTheWholeDocumentsOutput) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  const std::vector<std::pair<const char *, std::string>> cases = {
+      {"large", largeDocument(3u << 19)},
+      {"rule-then-notes",
+       doc("Text{FN1One.}\r\n\r\n--------------------\r\n\r\nMore{FN1}\r\n\x1a")},
+      {"ends-in-rule", doc("Mark{FN1}\r\n\r\n\r\n--------------------\x1a")},
+      {"no-notes", doc("Plain\r\n\r\n--------------------\r\n\r\n\x1a")},
+  };
+  for (const auto &[name, bytes] : cases) {
+    const std::string in = quote((s / (std::string(name) + ".xyw")).string());
+    writeFile(s / (std::string(name) + ".xyw"), bytes);
+    for (const char *format : {"text", "html"}) {
+      const std::string args = std::string(format) + " --date 2024-03-05 " + in;
+      const ToolRun whole = runXyw(args + " --whole", s.path());
+      const ToolRun streamed = runXyw(args, s.path());
+      ASSERT_EQ(whole.status, 0) << name << " " << format << whole.err;
+      ASSERT_EQ(streamed.status, 0) << name << " " << format << streamed.err;
+      EXPECT_TRUE(streamed.out == whole.out) << name << " " << format;
+      const fs::path file = s / (std::string(name) + "." + format);
+      ASSERT_EQ(runXyw(args + " -o " + quote(file.string()), s.path()).status, 0);
+      EXPECT_TRUE(readFile(file) == whole.out) << name << " " << format << " to a file";
+    }
+  }
+  // The large document really has linked notes, unlinked empty ones and
+  // running headers.
+  const std::string html =
+      runXyw("html --date 2024-03-05 " + quote((s / "large.xyw").string()), s.path()).out;
+  EXPECT_NE(html.find("<a id=\"ref-1\" href=\"#note-1\">1</a>"), std::string::npos);
+  EXPECT_NE(html.find("href=\"#ref-1\">1.</a>"), std::string::npos);
+  EXPECT_NE(html.find("<sup class=\"note-ref\">2</sup>"), std::string::npos);
+  EXPECT_NE(html.find("<header class=\"running\""), std::string::npos);
+}
+
 } // namespace

@@ -1,0 +1,204 @@
+#include "spool.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xyw::cli {
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{64} << 10;
+
+std::string message(int err) { return std::generic_category().message(err); }
+
+bool writeAll(int fd, const char *data, std::size_t size, int &err) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR)
+        continue;
+      err = n < 0 ? errno : EIO;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A fresh file named from the pattern (ending in XXXXXX); -1 on failure.
+int makeTemporary(std::string &name) {
+  std::vector<char> buf(name.begin(), name.end());
+  buf.push_back('\0');
+  const int fd = mkstemp(buf.data());
+  if (fd >= 0)
+    name.assign(buf.data());
+  return fd;
+}
+
+} // namespace
+
+Spool::~Spool() {
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+bool Spool::fail(const char *what, int err) {
+  if (error_.empty())
+    error_ = std::string(what) + ": " + message(err);
+  return false;
+}
+
+bool Spool::spill() {
+  const char *dir = std::getenv("TMPDIR");
+  std::string name =
+      std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/xyw-spool-XXXXXX";
+  fd_ = makeTemporary(name);
+  if (fd_ < 0)
+    return fail("cannot create a temporary file", errno);
+  // Nothing is left behind whatever happens to the process.
+  ::unlink(name.c_str());
+  pending_ = std::move(memory_);
+  memory_ = std::string();
+  return flushPending();
+}
+
+bool Spool::flushPending() {
+  int err = 0;
+  if (!pending_.empty() && !writeAll(fd_, pending_.data(), pending_.size(), err))
+    return fail("cannot write a temporary file", err);
+  pending_.clear();
+  return true;
+}
+
+bool Spool::write(const char *data, std::size_t size) {
+  if (!ok())
+    return false;
+  if (size == 0)
+    return true;
+  size_ += size;
+  last_ = static_cast<unsigned char>(data[size - 1]);
+  if (fd_ < 0) {
+    if (memory_.size() + size <= limit_) {
+      memory_.append(data, size);
+      return true;
+    }
+    if (!spill())
+      return false;
+  }
+  if (pending_.size() + size > kChunk && !flushPending())
+    return false;
+  if (size >= kChunk) {
+    int err = 0;
+    return writeAll(fd_, data, size, err) || fail("cannot write a temporary file", err);
+  }
+  pending_.append(data, size);
+  return true;
+}
+
+bool Spool::copy(std::uint64_t from, std::uint64_t to, const Sink &sink) {
+  if (!ok())
+    return false;
+  if (to > size_)
+    to = size_;
+  if (fd_ < 0) {
+    for (; from < to; from += kChunk) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, to - from));
+      if (!sink(memory_.data() + from, n))
+        return false;
+    }
+    return true;
+  }
+  if (!flushPending())
+    return false;
+  std::vector<char> chunk(kChunk);
+  while (from < to) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, to - from));
+    const ssize_t n = ::pread(fd_, chunk.data(), want, static_cast<off_t>(from));
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR)
+        continue;
+      return fail("cannot read a temporary file", n < 0 ? errno : EIO);
+    }
+    if (!sink(chunk.data(), static_cast<std::size_t>(n)))
+      return false;
+    from += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ >= 0)
+    ::close(fd_);
+  if (!temp_.empty())
+    ::unlink(temp_.c_str());
+}
+
+bool OutputFile::open(const std::string &path, mode_t mode, std::string &error) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  fs::path dir = target.parent_path();
+  if (dir.empty())
+    dir = ".";
+  std::string name = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  fd_ = makeTemporary(name);
+  if (fd_ < 0) {
+    error = path + ": cannot write: " + message(errno);
+    return false;
+  }
+  path_ = path;
+  temp_ = name;
+  mode_ = mode;
+  return true;
+}
+
+bool OutputFile::flush() {
+  if (errno_ != 0)
+    return false;
+  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size(), errno_))
+    return false;
+  buffer_.clear();
+  return true;
+}
+
+bool OutputFile::write(const char *data, std::size_t size) {
+  if (errno_ != 0 || fd_ < 0)
+    return false;
+  if (buffer_.size() + size > kChunk && !flush())
+    return false;
+  if (size >= kChunk)
+    return writeAll(fd_, data, size, errno_);
+  buffer_.append(data, size);
+  return true;
+}
+
+std::string OutputFile::writeError() const {
+  return path_ + ": cannot write: " + message(errno_ != 0 ? errno_ : EIO);
+}
+
+bool OutputFile::commit(std::string &error) {
+  if (fd_ < 0 || !flush()) {
+    error = writeError();
+    return false;
+  }
+  // Created files get the usual permissions, not mkstemp's 0600.
+  ::fchmod(fd_, mode_);
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0 || std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    error = path_ + ": cannot write: " + message(errno);
+    return false;
+  }
+  temp_.clear();
+  return true;
+}
+
+} // namespace xyw::cli
