@@ -29,6 +29,13 @@ bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_
   CommandGroup &c = ctx.cmd;
   if (count == 0)
     return true;
+  if (c.cmdArgs != nullptr && count < c.cmdArgsCapacity - c.cmdArgsLength) {
+    // Room for the bytes and the terminator: the usual short item.
+    std::memcpy(c.cmdArgs + c.cmdArgsLength, bytes, count);
+    c.cmdArgsLength += count;
+    c.cmdArgs[c.cmdArgsLength] = '\0';
+    return true;
+  }
   const std::uint64_t needed = std::uint64_t{c.cmdArgsLength} + count + 1;
   if (needed > 0x7FFFFFFFu)
     return false;

@@ -201,6 +201,9 @@ int readEmbeddedCommand(ReaderContext &ctx) {
   c.inCommand = 1;
   int result = kDone;
   for (;;) {
+    // The cases stand in the order of an uncut item, so each step falls
+    // into the next without going round the switch; a cut one comes back
+    // through it to the step it stored.
     switch (c.step) {
     case CommandStep::ItemStart: {
       if (windowExhausted(ctx))
@@ -218,14 +221,10 @@ int readEmbeddedCommand(ReaderContext &ctx) {
         return kDone;
       // The command's own 0xAE, or a nested one where an item could begin:
       // its 0xAF ends this command too.
-      if (b == kCommandOpen) {
+      if (b == kCommandOpen)
         consume(ctx);
-        c.step = CommandStep::ItemComma;
-      } else {
-        c.step = CommandStep::ItemComma;
-        continue;
-      }
-      break;
+      c.step = CommandStep::ItemComma;
+      [[fallthrough]];
     }
     case CommandStep::ItemComma:
       if (windowExhausted(ctx))
@@ -233,7 +232,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       if (*ctx.in == ',')
         consume(ctx);
       c.step = CommandStep::MnemonicStart;
-      break;
+      [[fallthrough]];
     case CommandStep::MnemonicStart:
       if (windowExhausted(ctx))
         return kDone;
@@ -242,36 +241,33 @@ int readEmbeddedCommand(ReaderContext &ctx) {
         consume(ctx);
         c.boundaryPending = 1;
         c.step = CommandStep::Span;
-      } else {
-        clearName(c);
-        c.step = CommandStep::Mnemonic;
+        goto span;
       }
-      break;
-    case CommandStep::Span:
-      if (!passSpan(ctx))
-        return kDone;
-      c.step = CommandStep::Dispatch;
-      break;
+      clearName(c);
+      c.step = CommandStep::Mnemonic;
+      [[fallthrough]];
     case CommandStep::Mnemonic:
       if (!collectMnemonic(ctx))
         return kDone;
       c.step = CommandStep::AfterMnemonic;
-      break;
+      [[fallthrough]];
     case CommandStep::AfterMnemonic: {
       if (windowExhausted(ctx))
         return kDone;
       const std::uint8_t b = *ctx.in;
       if (b == ',' || b == kCommandClose || b == kEndOfFile) {
         c.step = CommandStep::Dispatch;
-      } else if (c.cmdHandler == handleFN) {
+        goto dispatch;
+      }
+      if (c.cmdHandler == handleFN) {
         // FN's text keeps its nested commands (the handler stands for the row).
         beginFootnoteText(ctx);
         c.step = CommandStep::FootnoteArgs;
-      } else {
-        beginArguments(ctx);
-        c.step = CommandStep::ArgsStart;
+        goto arguments;
       }
-      break;
+      beginArguments(ctx);
+      c.step = CommandStep::ArgsStart;
+      [[fallthrough]];
     }
     case CommandStep::ArgsStart:
       if (windowExhausted(ctx))
@@ -279,9 +275,10 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       if (*ctx.in == '=')
         consume(ctx);
       c.step = CommandStep::Args;
-      break;
+      [[fallthrough]];
     case CommandStep::Args:
     case CommandStep::FootnoteArgs: {
+    arguments:
       const Collect collected =
           c.step == CommandStep::Args ? collectArguments(ctx) : collectFootnoteText(ctx);
       if (collected == Collect::Failed) {
@@ -291,10 +288,11 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       if (collected == Collect::Pending)
         return kDone;
       c.step = CommandStep::Dispatch;
-      break;
+      [[fallthrough]];
     }
     case CommandStep::Dispatch:
     case CommandStep::Handler: {
+    dispatch:
       if (c.step == CommandStep::Handler) {
         if (windowExhausted(ctx))
           return kDone;
@@ -324,6 +322,12 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       }
       break;
     }
+    case CommandStep::Span:
+    span:
+      if (!passSpan(ctx))
+        return kDone;
+      c.step = CommandStep::Dispatch;
+      goto dispatch;
     case CommandStep::SkipNested: {
       const Collect passed = passNested(ctx);
       if (passed == Collect::Pending)

@@ -153,13 +153,19 @@ void flushCharacter(ReaderContext &ctx) {
 }
 
 void flushPending(ReaderContext &ctx) {
+  const ParaGroup &para = ctx.para;
+  const CharGroup &chars = ctx.chars;
+  // Called before every text run, and mostly nothing waits: one test of all
+  // the flags together passes over the checks one by one.
+  if ((ctx.page.layout.pageLayoutPending | para.paraIndentPending | para.paraSpacingPending |
+       para.lineSpacingPending | para.tabStopsPending | chars.font.fontPending |
+       chars.colors.fgColorPending | chars.colors.bgColorPending) == 0)
+    return;
   if (ctx.page.layout.pageLayoutPending == 1)
     writePageLayout(ctx);
-  const ParaGroup &para = ctx.para;
   if (para.paraIndentPending == 1 || para.paraSpacingPending == 1 || para.lineSpacingPending == 1 ||
       para.tabStopsPending == 1)
     flushParagraph(ctx);
-  const CharGroup &chars = ctx.chars;
   if (chars.font.fontPending == 1 || chars.colors.fgColorPending == 1 ||
       chars.colors.bgColorPending == 1)
     flushCharacter(ctx);
