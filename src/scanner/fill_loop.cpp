@@ -1,5 +1,6 @@
 #include "scanner/fill_loop.h"
 
+#include <bit>
 #include <cstring>
 
 #include "commands/input.h"
@@ -25,9 +26,11 @@ constexpr auto kPlainBytes = [] {
   return table;
 }();
 
-// Whether all eight bytes at p are plain: none at or above 0x80, none
-// below 0x1F, none "~" (checked eight at a time, as prose is mostly plain).
-inline bool plainWord(const std::uint8_t *p) {
+// The bytes of the eight at p that are not plain (at or above 0x80, below
+// 0x1F, or "~"), as their high bits: zero when all are plain (checked eight
+// at a time, as prose is mostly plain). A borrow only runs upward from a
+// byte that is not plain, so the lowest bit set marks the first such byte.
+inline std::uint64_t nonPlainBits(const std::uint8_t *p) {
   std::uint64_t v;
   std::memcpy(&v, p, sizeof v);
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -35,7 +38,7 @@ inline bool plainWord(const std::uint8_t *p) {
   const std::uint64_t below = (v - kOnes * 0x1F) & ~v;
   const std::uint64_t tilde = v ^ (kOnes * '~');
   const std::uint64_t isTilde = (tilde - kOnes) & ~tilde;
-  return ((v | below | isTilde) & kHigh) == 0;
+  return (v | below | isTilde) & kHigh;
 }
 
 // After the last byte of a stream the scan is given this one byte, so that
@@ -164,8 +167,17 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length) {
       // Plain bytes change nothing the loop checks: take the whole run.
       const std::uint32_t left = windowLeft(ctx);
       std::uint32_t n = 1;
-      while (n + 8 <= left && plainWord(ctx.in + n))
+      while (n + 8 <= left) {
+        const std::uint64_t bits = nonPlainBits(ctx.in + n);
+        if (bits != 0) {
+          // On a little-endian host the first byte is the lowest; elsewhere
+          // the bytes are taken one at a time below.
+          if constexpr (std::endian::native == std::endian::little)
+            n += static_cast<std::uint32_t>(std::countr_zero(bits)) / 8;
+          break;
+        }
         n += 8;
+      }
       while (n < left && kPlainBytes.plain[ctx.in[n]])
         ++n;
       ctx.in += n;
