@@ -23,6 +23,19 @@ constexpr auto kArgumentStops = [] {
   return table;
 }();
 
+// appendArguments for the argument reader's runs: the usual short run,
+// with room for it and the terminator, is copied here without a call.
+inline bool appendRun(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
+  CommandGroup &c = ctx.cmd;
+  if (c.cmdArgs != nullptr && count < c.cmdArgsCapacity - c.cmdArgsLength) {
+    std::memcpy(c.cmdArgs + c.cmdArgsLength, bytes, count);
+    c.cmdArgsLength += count;
+    c.cmdArgs[c.cmdArgsLength] = '\0';
+    return true;
+  }
+  return appendArguments(ctx, bytes, count);
+}
+
 } // namespace
 
 bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
@@ -123,7 +136,7 @@ Collect collectArguments(ReaderContext &ctx) {
       while (n < left && !kArgumentStops.stop[ctx.in[n]])
         ++n;
     }
-    if (!appendArguments(ctx, ctx.in, n))
+    if (!appendRun(ctx, ctx.in, n))
       return Collect::Failed;
     advance(ctx, n);
     c.checkNext = 1;

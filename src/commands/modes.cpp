@@ -61,14 +61,26 @@ constexpr std::uint32_t nameKey(const char *name) {
   return key;
 }
 
+// The table holds seven names, each as "+", "-" and bare, in that order:
+// a name is found from its sign and the key of its two letters.
 constexpr auto kModeKeys = [] {
   struct Keys {
-    std::uint32_t key[21];
+    std::uint32_t key[7];
   } keys{};
-  for (int i = 0; i < 21; ++i)
-    keys.key[i] = nameKey(kModeTable[i].name);
+  for (int i = 0; i < 7; ++i)
+    keys.key[i] = nameKey(kModeTable[3 * i + 2].name);
   return keys;
 }();
+
+static_assert([] {
+  for (int i = 0; i < 7; ++i) {
+    const std::uint32_t bare = kModeKeys.key[i];
+    if (nameKey(kModeTable[3 * i].name) != (bare << 8 | '+') ||
+        nameKey(kModeTable[3 * i + 1].name) != (bare << 8 | '-') || bare > 0xFFFF || bare < 0x100)
+      return false;
+  }
+  return true;
+}());
 
 } // namespace
 
@@ -76,10 +88,14 @@ const ModeRow *findMode(const char *name) {
   // Names of four or more characters match no row.
   if (name[0] != '\0' && name[1] != '\0' && name[2] != '\0' && name[3] != '\0')
     return nullptr;
-  const std::uint32_t key = nameKey(name);
-  for (int i = 0; i < 21; ++i)
+  const int sign = name[0] == '+' ? 0 : name[0] == '-' ? 1 : 2;
+  const char *letters = sign == 2 ? name : name + 1;
+  if (letters[0] == '\0' || letters[1] == '\0' || letters[2] != '\0')
+    return nullptr;
+  const std::uint32_t key = nameKey(letters);
+  for (int i = 0; i < 7; ++i)
     if (kModeKeys.key[i] == key)
-      return &kModeTable[i];
+      return &kModeTable[3 * i + sign];
   return nullptr;
 }
 
