@@ -4,6 +4,7 @@
 
 #include "commands/handlers.h"
 #include "commands/input.h"
+#include "commands/routing.h"
 #include "reader/host.h"
 
 namespace xyw {
@@ -70,6 +71,17 @@ bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_
   c.cmdArgsLength += count;
   c.cmdArgs[c.cmdArgsLength] = '\0';
   return true;
+}
+
+char *copyArgumentText(ReaderContext &ctx) {
+  const char *text = argumentText(ctx);
+  const std::size_t length = std::strlen(text);
+  if (length + 1 > 0x7FFFFFFFu)
+    return nullptr;
+  auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
+  if (copy != nullptr)
+    std::memcpy(copy, text, length + 1);
+  return copy;
 }
 
 void beginArguments(ReaderContext &ctx) {

@@ -59,28 +59,25 @@ int handleSZ(ReaderContext &ctx) {
   return kDone;
 }
 
-int handleFG(ReaderContext &ctx) {
+namespace {
+
+// FG and BG differ only in the colour they set.
+int setColor(ReaderContext &ctx, bool background) {
   std::uint32_t color = 0;
   bool ignored = false;
   const int result = readColor(ctx, &color, &ignored);
   if (result != kDone || ignored)
     return result;
   ColorSetting &target = colorTarget(ctx);
-  target.fgColor = color;
-  target.fgColorPending = 1;
+  (background ? target.bgColor : target.fgColor) = color;
+  (background ? target.bgColorPending : target.fgColorPending) = 1;
   return kDone;
 }
 
-int handleBG(ReaderContext &ctx) {
-  std::uint32_t color = 0;
-  bool ignored = false;
-  const int result = readColor(ctx, &color, &ignored);
-  if (result != kDone || ignored)
-    return result;
-  ColorSetting &target = colorTarget(ctx);
-  target.bgColor = color;
-  target.bgColorPending = 1;
-  return kDone;
-}
+} // namespace
+
+int handleFG(ReaderContext &ctx) { return setColor(ctx, false); }
+
+int handleBG(ReaderContext &ctx) { return setColor(ctx, true); }
 
 } // namespace xyw

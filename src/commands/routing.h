@@ -57,4 +57,8 @@ inline const char *argumentText(const ReaderContext &ctx) {
   return ctx.cmd.cmdArgs != nullptr ? ctx.cmd.cmdArgs : "";
 }
 
+// A copy of the argument text in a block from the host allocator, which the
+// caller releases; null when the host has no memory.
+char *copyArgumentText(ReaderContext &ctx);
+
 } // namespace xyw

@@ -135,11 +135,9 @@ int handleUS(ReaderContext &ctx) {
   const char *text = argumentText(ctx);
   if (*text == '\0')
     return kDone;
-  const std::size_t length = std::strlen(text);
-  auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
+  char *copy = copyArgumentText(ctx);
   if (copy == nullptr)
     return kFailed;
-  std::memcpy(copy, text, length + 1);
   std::int64_t index = -1;
   bool chosen = false;
   if (copy[0] == '-')

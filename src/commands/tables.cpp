@@ -142,11 +142,9 @@ int handleUB(ReaderContext &ctx) {
   const char *text = argumentText(ctx);
   if (*text == '\0')
     return kDone;
-  const std::size_t length = std::strlen(text);
-  auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
+  char *copy = copyArgumentText(ctx);
   if (copy == nullptr)
     return kDone;
-  std::memcpy(copy, text, length + 1);
   ctx.tableFlag = std::strcmp(copy, "NO") == 0 ? 0 : 1;
   hostFree(ctx, copy);
   return kDone;
