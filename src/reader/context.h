@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "reader/failure.h"
 #include "xywreader/xywreader.h"
 
 namespace xyw {
@@ -309,4 +310,5 @@ struct ReaderContext {
   std::uint32_t argsContinued;
   std::uint32_t nextNote;
   xyw::NoteProgress noteProgress;
+  xyw::Failure failure; // why the reading failed, once it has
 };
