@@ -35,8 +35,8 @@ class Measurement : public ::testing::TestWithParam<MeasureCase> {};
 TEST_P(Measurement, Fields) {
   const MeasureCase &c = GetParam();
   auto ctx = std::make_unique<ReaderContext>();
-  ctx->defaultUnit = kInch;
-  ctx->tabParsing = c.tabParsing ? 1 : 0;
+  ctx->doc.defaultUnit = kInch;
+  ctx->doc.tabParsing = c.tabParsing ? 1 : 0;
   const char *cursor = c.text.c_str();
   // Kept from field to field: an exhausted text leaves them alone.
   double number = -99.0;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Measurement, AbsentAndEmptyText) {
   auto ctx = std::make_unique<ReaderContext>();
-  ctx->defaultUnit = kInch;
+  ctx->doc.defaultUnit = kInch;
   double number = 7;
   double factor = 8;
   const char *absent = nullptr;
@@ -108,7 +108,7 @@ TEST(Measurement, AbsentAndEmptyText) {
 
 TEST(Measurement, DefaultUnitIsTheContexts) {
   auto ctx = std::make_unique<ReaderContext>();
-  ctx->defaultUnit = kCm;
+  ctx->doc.defaultUnit = kCm;
   const char *text = "2";
   double number = 0;
   double factor = 0;

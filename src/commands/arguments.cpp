@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/input.h"
 #include "commands/routing.h"
 #include "reader/host.h"
+#include "scanner/window.h"
 
 namespace xyw {
 
@@ -27,7 +27,7 @@ constexpr auto kArgumentStops = [] {
 // appendArguments for the argument reader's runs: the usual short run,
 // with room for it and the terminator, is copied here without a call.
 inline bool appendRun(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   if (c.cmdArgs != nullptr && count < c.cmdArgsCapacity - c.cmdArgsLength) {
     std::memcpy(c.cmdArgs + c.cmdArgsLength, bytes, count);
     c.cmdArgsLength += count;
@@ -45,7 +45,7 @@ Collect failCollection(ReaderContext &ctx, FailureKind kind) {
 } // namespace
 
 bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   if (count == 0)
     return true;
   if (c.cmdArgs != nullptr && count < c.cmdArgsCapacity - c.cmdArgsLength) {
@@ -90,16 +90,16 @@ char *copyArgumentText(ReaderContext &ctx) {
 }
 
 void beginArguments(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   c.cmdState = 2;
   c.fieldCount = 0;
   c.checkNext = 0;
   c.commaPending = 0;
-  ctx.argsContinued = 0;
+  ctx.text->cmd.argsContinued = 0;
 }
 
 Collect collectArguments(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   // Each handler belongs to one row, so it tells TS and FM from the rest.
   const bool isTS = c.cmdHandler == handleTS;
   const bool isFM = c.cmdHandler == handleFM;
@@ -111,8 +111,8 @@ Collect collectArguments(ReaderContext &ctx) {
         break;
       c.commaPending = 0;
       c.boundaryPending = 0;
-      if (isCapital(*ctx.in)) {
-        ctx.argsContinued = 0;
+      if (isCapital(*ctx.text->in)) {
+        ctx.text->cmd.argsContinued = 0;
         return Collect::Done;
       }
       const std::uint8_t comma = ',';
@@ -122,7 +122,7 @@ Collect collectArguments(ReaderContext &ctx) {
     }
     if (windowExhausted(ctx))
       break;
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *ctx.text->in;
     if (c.checkNext != 0) {
       // Each byte after a copied byte is looked at before it is copied.
       c.checkNext = 0;
@@ -135,7 +135,7 @@ Collect collectArguments(ReaderContext &ctx) {
             c.boundaryPending = 1;
             break;
           }
-          if (isCapital(ctx.in[1]))
+          if (isCapital(ctx.text->in[1]))
             break;
         }
       }
@@ -150,63 +150,63 @@ Collect collectArguments(ReaderContext &ctx) {
     std::uint32_t n = 1;
     if (!isFM && b != ',') {
       const std::uint32_t left = windowLeft(ctx);
-      while (n < left && !kArgumentStops.stop[ctx.in[n]])
+      while (n < left && !kArgumentStops.stop[ctx.text->in[n]])
         ++n;
     }
-    if (!appendRun(ctx, ctx.in, n))
+    if (!appendRun(ctx, ctx.text->in, n))
       return failCollection(ctx, FailureKind::NoMemory);
     advance(ctx, n);
     c.checkNext = 1;
   }
   if (windowExhausted(ctx)) {
-    ctx.argsContinued = 1;
+    ctx.text->cmd.argsContinued = 1;
     return Collect::Pending;
   }
-  if (*ctx.in == kEndOfFile)
+  if (*ctx.text->in == kEndOfFile)
     return failCollection(ctx, FailureKind::CutCommand);
-  if (*ctx.in == ';')
+  if (*ctx.text->in == ';')
     consume(ctx);
-  ctx.argsContinued = 0;
+  ctx.text->cmd.argsContinued = 0;
   return Collect::Done;
 }
 
 void beginFootnoteText(ReaderContext &ctx) {
-  ctx.cmd.cmdState = 2;
-  ctx.argsContinued = 0;
-  ctx.footnoteStart = inputOffset(ctx);
-  ctx.footnoteDepth = 1;
+  ctx.text->cmd.cmdState = 2;
+  ctx.text->cmd.argsContinued = 0;
+  ctx.text->cmd.footnoteStart = inputOffset(ctx);
+  ctx.text->cmd.footnoteDepth = 1;
 }
 
 Collect collectFootnoteText(ReaderContext &ctx) {
-  std::uint32_t depth = ctx.footnoteDepth;
+  std::uint32_t depth = ctx.text->cmd.footnoteDepth;
   while (!windowExhausted(ctx)) {
     const std::uint32_t left = windowLeft(ctx);
     std::uint32_t n = 0;
-    while (n < left && ctx.in[n] != kCommandOpen && ctx.in[n] != kCommandClose)
+    while (n < left && ctx.text->in[n] != kCommandOpen && ctx.text->in[n] != kCommandClose)
       ++n;
     if (n == left) {
-      if (!appendArguments(ctx, ctx.in, n))
+      if (!appendArguments(ctx, ctx.text->in, n))
         return failCollection(ctx, FailureKind::NoMemory);
       advance(ctx, n);
       break;
     }
-    // ctx.in[n] is a delimiter: copy up to and including it, unless it is
+    // ctx.text->in[n] is a delimiter: copy up to and including it, unless it is
     // the 0xAF that balances the command's opening 0xAE.
-    if (ctx.in[n] == kCommandClose && depth == 1) {
-      if (!appendArguments(ctx, ctx.in, n))
+    if (ctx.text->in[n] == kCommandClose && depth == 1) {
+      if (!appendArguments(ctx, ctx.text->in, n))
         return failCollection(ctx, FailureKind::NoMemory);
       advance(ctx, n);
-      ctx.footnoteDepth = depth;
-      ctx.argsContinued = 0;
+      ctx.text->cmd.footnoteDepth = depth;
+      ctx.text->cmd.argsContinued = 0;
       return Collect::Done;
     }
-    depth = ctx.in[n] == kCommandOpen ? depth + 1 : depth - 1;
-    if (!appendArguments(ctx, ctx.in, n + 1))
+    depth = ctx.text->in[n] == kCommandOpen ? depth + 1 : depth - 1;
+    if (!appendArguments(ctx, ctx.text->in, n + 1))
       return failCollection(ctx, FailureKind::NoMemory);
     advance(ctx, n + 1);
   }
-  ctx.footnoteDepth = depth;
-  ctx.argsContinued = 1;
+  ctx.text->cmd.footnoteDepth = depth;
+  ctx.text->cmd.argsContinued = 1;
   return Collect::Pending;
 }
 

@@ -16,8 +16,8 @@ namespace {
 // Before a column break and the end of the columns every attribute that
 // is on is switched off, bold first.
 void attributesOff(ReaderContext &ctx) {
-  std::uint32_t *flags[4] = {&ctx.chars.boldOn, &ctx.chars.italicOn, &ctx.chars.underlineOn,
-                             &ctx.chars.dnOn};
+  std::uint32_t *flags[4] = {&ctx.text->format.chars.boldOn, &ctx.text->format.chars.italicOn,
+                             &ctx.text->format.chars.underlineOn, &ctx.text->format.chars.dnOn};
   for (std::uint32_t i = 0; i < 4; ++i) {
     if (*flags[i] == 1) {
       writeAttribute(ctx, 1u << i);
@@ -40,7 +40,7 @@ int readColumns(ReaderContext &ctx, const char *cursor, std::uint32_t count, cha
     if (readMeasurement(ctx, &cursor, number, factor) == 0 || *factor == kUnknownUnit)
       return recordFailure(ctx, FailureKind::UnknownUnit);
     plan.measures[i] = static_cast<std::uint32_t>(truncateToInt(*number * *factor));
-    auto style = static_cast<std::uint32_t>(ctx.currentStyle);
+    auto style = static_cast<std::uint32_t>(ctx.text->format.currentStyle);
     if (*cursor == '/') {
       ++cursor;
       if (*cursor == '\0')
@@ -95,20 +95,21 @@ int handleCT(ReaderContext &ctx) {
   if (result != kDone || !complete)
     return result;
 
-  ctx.columnLead = lead;
-  std::memcpy(ctx.columnMeasures, plan.measures, sizeof ctx.columnMeasures);
-  std::memcpy(ctx.columnStyles, plan.styles, sizeof ctx.columnStyles);
-  ctx.columnCount = static_cast<std::int32_t>(count);
-  ctx.currentColumn = 1;
-  ctx.columnsBaseStyle = static_cast<std::uint32_t>(ctx.currentStyle);
-  if (ctx.halfGutterA == 0)
-    ctx.halfGutterA = 144;
-  if (ctx.halfGutterB == 0)
-    ctx.halfGutterB = 144;
+  ctx.doc.columnLead = lead;
+  std::memcpy(ctx.doc.columnMeasures, plan.measures, sizeof ctx.doc.columnMeasures);
+  std::memcpy(ctx.doc.columnStyles, plan.styles, sizeof ctx.doc.columnStyles);
+  ctx.doc.columnCount = static_cast<std::int32_t>(count);
+  ctx.doc.currentColumn = 1;
+  ctx.doc.columnsBaseStyle = static_cast<std::uint32_t>(ctx.text->format.currentStyle);
+  if (ctx.doc.halfGutterA == 0)
+    ctx.doc.halfGutterA = 144;
+  if (ctx.doc.halfGutterB == 0)
+    ctx.doc.halfGutterB = 144;
 
-  writeColumns(ctx, ctx.columnMeasures, count, ctx.halfGutterA, ctx.etValue, ctx.halfGutterB,
-               ctx.eeValue, ctx.columnLead, static_cast<std::uint8_t>(ctx.tableFlag));
-  applyStyle(ctx, static_cast<std::int32_t>(ctx.columnStyles[0]));
+  writeColumns(ctx, ctx.doc.columnMeasures, count, ctx.doc.halfGutterA, ctx.doc.etValue,
+               ctx.doc.halfGutterB, ctx.doc.eeValue, ctx.doc.columnLead,
+               static_cast<std::uint8_t>(ctx.doc.tableFlag));
+  applyStyle(ctx, static_cast<std::int32_t>(ctx.doc.columnStyles[0]));
   return kDone;
 }
 
@@ -119,21 +120,21 @@ int handleCO(ReaderContext &ctx) {
     return kDone;
   attributesOff(ctx);
   if (text[0] == '1')
-    ctx.currentColumn = 1;
-  else if (ctx.currentColumn < 0x7FFFFFFF)
-    ++ctx.currentColumn;
+    ctx.doc.currentColumn = 1;
+  else if (ctx.doc.currentColumn < 0x7FFFFFFF)
+    ++ctx.doc.currentColumn;
   writeColumnBreak(ctx);
-  if (ctx.currentColumn < 1 || ctx.currentColumn > ctx.columnCount ||
-      ctx.currentColumn > kMaxColumns)
+  if (ctx.doc.currentColumn < 1 || ctx.doc.currentColumn > ctx.doc.columnCount ||
+      ctx.doc.currentColumn > kMaxColumns)
     return kDone;
-  applyStyle(ctx, static_cast<std::int32_t>(ctx.columnStyles[ctx.currentColumn - 1]));
+  applyStyle(ctx, static_cast<std::int32_t>(ctx.doc.columnStyles[ctx.doc.currentColumn - 1]));
   return kDone;
 }
 
 int handleEC(ReaderContext &ctx) {
   attributesOff(ctx);
   writeColumnsEnd(ctx);
-  applyStyle(ctx, static_cast<std::int32_t>(ctx.columnsBaseStyle));
+  applyStyle(ctx, static_cast<std::int32_t>(ctx.doc.columnsBaseStyle));
   return kDone;
 }
 

@@ -40,20 +40,20 @@ constexpr std::uint32_t kDateFieldSize = 80;
 } // namespace
 
 int handleDA(ReaderContext &ctx) {
-  const CommandGroup &c = ctx.cmd;
+  const CommandGroup &c = ctx.text->cmd;
   if (c.cmdArgs != nullptr && c.cmdArgsLength > 0) {
     for (const DatePicture &row : kDatePictures) {
       // The whole argument text must be the picture, a zero byte included.
       if (std::strlen(row.picture) == c.cmdArgsLength &&
           std::memcmp(row.picture, c.cmdArgs, c.cmdArgsLength) == 0) {
-        ctx.dateFormatCode = row.code;
+        ctx.text->format.dateFormatCode = row.code;
         break;
       }
     }
   }
   // The field is content: the formatting given before it comes first.
   flushPending(ctx);
-  writeFieldReference(ctx, XYW_REFERENCE_DATE, ctx.dateFormatCode, kDateFieldSize);
+  writeFieldReference(ctx, XYW_REFERENCE_DATE, ctx.text->format.dateFormatCode, kDateFieldSize);
   return kDone;
 }
 

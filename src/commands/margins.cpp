@@ -31,7 +31,7 @@ int handleLM(ReaderContext &ctx) {
     return recordFailure(ctx, FailureKind::UnknownUnit);
   // In an outline definition LM sets the level's indent and tabs; that
   // path may wait for the next window while it captures the level's text.
-  if (ctx.outlineDefinition != 0)
+  if (ctx.doc.outlineDefinition != 0)
     return outlineLeftMargin(ctx, v);
   PageSetting &target = pageTarget(ctx);
   target.leftMargin = v;
@@ -52,7 +52,7 @@ int handleRM(ReaderContext &ctx) {
   if (!readTwips(ctx, &cursor, &number, &factor, &v))
     return recordFailure(ctx, FailureKind::UnknownUnit);
   PageSetting &target = pageTarget(ctx);
-  const PageSetting &document = ctx.page.layout;
+  const PageSetting &document = ctx.text->format.page.layout;
   const auto inForce = [&](double PageSetting::*field) {
     return &target != &document && target.*field != 0 ? target.*field : document.*field;
   };

@@ -134,8 +134,8 @@ int readMeasurement(ReaderContext &ctx, const char **cursor, double *number, dou
   int unitLength = 0;
   while (unitLength < 2 && !endsField(*p))
     unit[unitLength++] = *p++;
-  const double unitFactor = unitLength == 0 ? ctx.defaultUnit : lookupUnit(unit);
-  if (ctx.tabParsing != 1) {
+  const double unitFactor = unitLength == 0 ? ctx.doc.defaultUnit : lookupUnit(unit);
+  if (ctx.doc.tabParsing != 1) {
     while (!endsField(*p))
       ++p;
     if (*p == ',')

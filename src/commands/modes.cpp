@@ -29,13 +29,13 @@ constexpr ModeRow kModeTable[21] = {
 std::uint32_t &flagOf(ReaderContext &ctx, std::uint32_t bit) {
   switch (bit) {
   case 1:
-    return ctx.chars.boldOn;
+    return ctx.text->format.chars.boldOn;
   case 2:
-    return ctx.chars.italicOn;
+    return ctx.text->format.chars.italicOn;
   case 4:
-    return ctx.chars.underlineOn;
+    return ctx.text->format.chars.underlineOn;
   default:
-    return ctx.chars.dnOn;
+    return ctx.text->format.chars.dnOn;
   }
 }
 
@@ -142,7 +142,7 @@ int handleMD(ReaderContext &ctx) {
   if (kept == 4)
     return kDone;
   const ModeRow *row = findMode(name);
-  if (ctx.cmd.inStyleDefinition != 0) {
+  if (ctx.text->cmd.inStyleDefinition != 0) {
     // A style records its mode; applying the style switches the flags.
     StyleRecord *style = styleBeingDefined(ctx);
     if (style == nullptr)
@@ -154,9 +154,9 @@ int handleMD(ReaderContext &ctx) {
     }
     return kDone;
   }
-  std::memcpy(ctx.chars.modeName, name, sizeof ctx.chars.modeName);
+  std::memcpy(ctx.text->format.chars.modeName, name, sizeof ctx.text->format.chars.modeName);
   if (row != nullptr) {
-    ctx.chars.currentMode = row;
+    ctx.text->format.chars.currentMode = row;
     applyMode(ctx, row);
   }
   return kDone;

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "commands/handlers.h"
-#include "commands/input.h"
 #include "commands/measure.h"
 #include "commands/routing.h"
+#include "scanner/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 
@@ -39,9 +39,9 @@ int setPageField(ReaderContext &ctx, double PageSetting::*field, int readings) {
 int askPageBreak(ReaderContext &ctx) {
   if (windowExhausted(ctx))
     return kNeedInput;
-  const std::uint8_t next = *ctx.in;
+  const std::uint8_t next = *ctx.text->in;
   if (next == kCommandClose || next == ',')
-    ctx.page.pageBreakPending = 1;
+    ctx.text->format.page.pageBreakPending = 1;
   return kDone;
 }
 
@@ -76,7 +76,7 @@ int handleSP(ReaderContext &ctx) {
   const char *text = argumentText(ctx);
   if (*text == '\0')
     return kDone;
-  ctx.page.pageNumberFormat = pageNumberFormatOf(*text);
+  ctx.text->format.page.pageNumberFormat = pageNumberFormatOf(*text);
   return kDone;
 }
 
@@ -84,14 +84,16 @@ int handleSP(ReaderContext &ctx) {
 int handlePN(ReaderContext &ctx) {
   flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER,
-                      static_cast<std::uint8_t>(ctx.page.pageNumberFormat), kPageNumberField);
+                      static_cast<std::uint8_t>(ctx.text->format.page.pageNumberFormat),
+                      kPageNumberField);
   return kDone;
 }
 
 int handleFP(ReaderContext &ctx) {
   flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER_2,
-                      static_cast<std::uint8_t>(ctx.page.pageNumberFormat), kPageNumberField);
+                      static_cast<std::uint8_t>(ctx.text->format.page.pageNumberFormat),
+                      kPageNumberField);
   return kDone;
 }
 

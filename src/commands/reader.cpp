@@ -2,9 +2,9 @@
 
 #include "commands/arguments.h"
 #include "commands/handlers.h"
-#include "commands/input.h"
 #include "commands/styles.h"
 #include "commands/table.h"
+#include "scanner/window.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -21,7 +21,7 @@ void clearName(CommandGroup &c) {
 // The clean-up after every item: name and argument text emptied, the
 // argument buffer kept for the next item.
 void endItem(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   clearName(c);
   clearArguments(ctx);
   c.skipNested = 0;
@@ -37,7 +37,7 @@ void endItem(ReaderContext &ctx) {
 // The command's closing 0xAF (or the end of the text) also ends a style or
 // note format definition that its items were writing.
 void endCommand(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   c.inCommand = 0;
   c.cmdState = 0;
   c.step = CommandStep::ItemStart;
@@ -49,11 +49,11 @@ void endCommand(ReaderContext &ctx) {
 // Appends capital letters to the mnemonic until a row matches. Returns
 // false when the window ran out before the mnemonic was decided.
 bool collectMnemonic(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   for (;;) {
     if (windowExhausted(ctx))
       return false;
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *ctx.text->in;
     if (c.letterPending != 0) {
       // A lone "C" is looked up only before a digit, so that CO and CT
       // are reached.
@@ -87,9 +87,9 @@ bool collectMnemonic(ReaderContext &ctx) {
 // Passes over a tab-delimited span up to and including its closing tab.
 // Returns false when the window ran out inside it.
 bool passSpan(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *ctx.text->in;
     if (b == kEndOfFile)
       break;
     consume(ctx);
@@ -110,24 +110,24 @@ bool passSpan(ReaderContext &ctx) {
 // counting nested delimiters; the bytes count toward the latest header or
 // footer range. Returns Pending when the window ran out.
 Collect passNested(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   // Only a range that was recorded for the latest header or footer grows.
-  StreamRange *range =
-      ctx.streams != nullptr && ctx.streamCount > 0 && ctx.streamRecorded == ctx.streamCount
-          ? &ctx.streams[ctx.streamCount - 1]
-          : nullptr;
+  StreamRange *range = ctx.doc.streams != nullptr && ctx.doc.streamCount > 0 &&
+                               ctx.doc.streamRecorded == ctx.doc.streamCount
+                           ? &ctx.doc.streams[ctx.doc.streamCount - 1]
+                           : nullptr;
   while (!windowExhausted(ctx)) {
     const std::uint32_t left = windowLeft(ctx);
     std::uint32_t n = 0;
-    while (n < left && ctx.in[n] != kCommandOpen && ctx.in[n] != kCommandClose &&
-           ctx.in[n] != kEndOfFile)
+    while (n < left && ctx.text->in[n] != kCommandOpen && ctx.text->in[n] != kCommandClose &&
+           ctx.text->in[n] != kEndOfFile)
       ++n;
     if (range != nullptr)
       range->length += n;
     advance(ctx, n);
     if (n == left)
       break;
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *ctx.text->in;
     if (b == kEndOfFile) {
       // The header or footer text that RH or RF passes over never ends.
       recordFailure(ctx, FailureKind::CutCommand);
@@ -145,54 +145,41 @@ Collect passNested(ReaderContext &ctx) {
 
 } // namespace
 
-void clearArguments(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+void clearArguments(CommandGroup &c) {
   if (c.cmdArgs != nullptr)
     c.cmdArgs[0] = '\0';
   c.cmdArgsLength = 0;
 }
 
-void resetCommandState(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
-  clearName(c);
-  clearArguments(ctx);
-  c.cmdHandler = nullptr;
-  c.cmdMaxFields = 0;
-  c.inCommand = 0;
-  c.inStyleDefinition = 0;
-  c.inNoteFormat = 0;
-  c.skipNested = 0;
-  c.boundaryPending = 0;
-  c.cmdState = 0;
-  c.step = CommandStep::ItemStart;
-  c.fieldCount = 0;
-  c.checkNext = 0;
-  c.commaPending = 0;
-  c.lastByte = 0;
-  c.skipDepth = 0;
-  c.handlerResume = 0;
-  c.captureCount = 0;
-  ctx.argsContinued = 0;
-  ctx.footnoteStart = 0;
-  ctx.footnoteDepth = 1;
+void clearArguments(ReaderContext &ctx) { clearArguments(ctx.text->cmd); }
+
+void resetCommandState(CommandGroup &c) {
+  // Everything but the argument buffer, which is kept for the next text.
+  char *args = c.cmdArgs;
+  const std::uint32_t capacity = c.cmdArgsCapacity;
+  c = CommandGroup{};
+  c.cmdArgs = args;
+  c.cmdArgsCapacity = capacity;
+  clearArguments(c);
+  c.footnoteDepth = 1;
 }
 
 int lookupCommand(ReaderContext &ctx) {
-  const CommandRow *row = findCommand(ctx.cmd.cmdName, ctx.cmd.nameLength);
+  const CommandRow *row = findCommand(ctx.text->cmd.cmdName, ctx.text->cmd.nameLength);
   if (row == nullptr)
     return 0;
-  ctx.cmd.cmdHandler = row->handler;
-  ctx.cmd.cmdMaxFields = row->maxFields;
+  ctx.text->cmd.cmdHandler = row->handler;
+  ctx.text->cmd.cmdMaxFields = row->maxFields;
   return 1;
 }
 
 int skipCommand(ReaderContext &ctx) {
   while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *ctx.text->in;
     if (b == kEndOfFile || b == kCommandClose)
       return kDone;
     // A capital letter right after a comma begins the next item.
-    if (isCapital(b) && ctx.cmd.lastByte == ',')
+    if (isCapital(b) && ctx.text->cmd.lastByte == ',')
       return kDone;
     consume(ctx);
   }
@@ -200,7 +187,7 @@ int skipCommand(ReaderContext &ctx) {
 }
 
 int readEmbeddedCommand(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   if (c.inCommand == 0)
     c.commandOffset = inputOffset(ctx);
   c.inCommand = 1;
@@ -213,7 +200,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::ItemStart: {
       if (windowExhausted(ctx))
         return kDone;
-      const std::uint8_t b = *ctx.in;
+      const std::uint8_t b = *ctx.text->in;
       // The command's end is taken even with the output full: at the end of
       // the text no later window would come to close it.
       if (b == kCommandClose || b == kEndOfFile) {
@@ -234,7 +221,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::ItemComma:
       if (windowExhausted(ctx))
         return kDone;
-      if (*ctx.in == ',')
+      if (*ctx.text->in == ',')
         consume(ctx);
       c.step = CommandStep::MnemonicStart;
       [[fallthrough]];
@@ -242,7 +229,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       if (windowExhausted(ctx))
         return kDone;
       c.cmdState = 1;
-      if (*ctx.in == 0x09) {
+      if (*ctx.text->in == 0x09) {
         consume(ctx);
         c.boundaryPending = 1;
         c.step = CommandStep::Span;
@@ -259,7 +246,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::AfterMnemonic: {
       if (windowExhausted(ctx))
         return kDone;
-      const std::uint8_t b = *ctx.in;
+      const std::uint8_t b = *ctx.text->in;
       if (b == ',' || b == kCommandClose || b == kEndOfFile) {
         c.step = CommandStep::Dispatch;
         goto dispatch;
@@ -277,7 +264,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::ArgsStart:
       if (windowExhausted(ctx))
         return kDone;
-      if (*ctx.in == '=')
+      if (*ctx.text->in == '=')
         consume(ctx);
       c.step = CommandStep::Args;
       [[fallthrough]];

@@ -23,10 +23,12 @@ int lookupCommand(ReaderContext &ctx);
 // The handler of unrecognised items and of GB, GS and TM.
 int skipCommand(ReaderContext &ctx);
 
-// Forgets any command in progress (a new stream, a note's text).
-void resetCommandState(ReaderContext &ctx);
+// Forgets any command in progress (a new text: a document, a sub-document,
+// a note's text); the argument buffer is kept.
+void resetCommandState(CommandGroup &c);
 
 // Empties the argument text without releasing its buffer.
+void clearArguments(CommandGroup &c);
 void clearArguments(ReaderContext &ctx);
 
 } // namespace xyw

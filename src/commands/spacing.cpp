@@ -68,7 +68,7 @@ int handleLL(ReaderContext &ctx) {
 
 int handleLS(ReaderContext &ctx) {
   // Automatic leading is the document's, also inside a definition.
-  if (ctx.para.autoLeading == 1)
+  if (ctx.text->format.para.autoLeading == 1)
     return kDone;
   const char *cursor = argumentText(ctx);
   double number = 0.0;

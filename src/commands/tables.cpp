@@ -86,15 +86,15 @@ int handleSN(ReaderContext &ctx) {
       return kDone;
     widths[i] = widthValue(width);
   }
-  const PageSetting &page = ctx.page.layout;
+  const PageSetting &page = ctx.text->format.page.layout;
   const std::int64_t rightEdge =
       truncateToInt(page.pageWidth - (page.rightMargin + page.rightOffset));
   std::int64_t last = rightEdge - positions[n - 1];
   if (last < 0)
     last = -last;
   widths[n - 1] = widthValue(last);
-  const std::uint32_t gutter = ctx.halfGutterB != 0 ? ctx.halfGutterB : kDefaultHalfGutter;
-  writeTable(ctx, widths, n, static_cast<std::uint8_t>(0x80 + ctx.tableFlag), gutter);
+  const std::uint32_t gutter = ctx.doc.halfGutterB != 0 ? ctx.doc.halfGutterB : kDefaultHalfGutter;
+  writeTable(ctx, widths, n, static_cast<std::uint8_t>(0x80 + ctx.doc.tableFlag), gutter);
   return kDone;
 }
 
@@ -107,8 +107,8 @@ int handleBC(ReaderContext &ctx) {
 int handleGU(ReaderContext &ctx) {
   const char *cursor = argumentText(ctx);
   if (*cursor == '\0') {
-    ctx.halfGutterA = 0;
-    ctx.halfGutterB = 0;
+    ctx.doc.halfGutterA = 0;
+    ctx.doc.halfGutterB = 0;
     return kDone;
   }
   double number = 0.0;
@@ -116,17 +116,17 @@ int handleGU(ReaderContext &ctx) {
   if (readMeasurement(ctx, &cursor, &number, &factor) == 0 || factor == kUnknownUnit)
     return recordFailure(ctx, FailureKind::UnknownUnit);
   const auto half = static_cast<std::uint32_t>(truncateToInt(number * factor / 2));
-  ctx.halfGutterA = half;
-  ctx.halfGutterB = half;
+  ctx.doc.halfGutterA = half;
+  ctx.doc.halfGutterB = half;
   return kDone;
 }
 
-int handleET(ReaderContext &ctx) { return readExtraMeasure(ctx, ctx.etValue); }
+int handleET(ReaderContext &ctx) { return readExtraMeasure(ctx, ctx.doc.etValue); }
 
-int handleEE(ReaderContext &ctx) { return readExtraMeasure(ctx, ctx.eeValue); }
+int handleEE(ReaderContext &ctx) { return readExtraMeasure(ctx, ctx.doc.eeValue); }
 
 int handleBO(ReaderContext &ctx) {
-  ctx.tableFlag = 1;
+  ctx.doc.tableFlag = 1;
   return kDone;
 }
 
@@ -138,7 +138,7 @@ int handleUB(ReaderContext &ctx) {
   char *copy = copyArgumentText(ctx);
   if (copy == nullptr)
     return kDone;
-  ctx.tableFlag = std::strcmp(copy, "NO") == 0 ? 0 : 1;
+  ctx.doc.tableFlag = std::strcmp(copy, "NO") == 0 ? 0 : 1;
   hostFree(ctx, copy);
   return kDone;
 }

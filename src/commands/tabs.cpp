@@ -72,9 +72,9 @@ int handleTS(ReaderContext &ctx) {
   std::uint8_t kinds[kMaxTabs] = {};
   double positions[kMaxTabs] = {};
   int count = 0;
-  ctx.tabParsing = 1;
+  ctx.doc.tabParsing = 1;
   const int result = readStops(ctx, text, kinds, positions, &count);
-  ctx.tabParsing = 0;
+  ctx.doc.tabParsing = 0;
   if (result != kDone || count == 0)
     return result;
   ParaGroup &target = paraTarget(ctx);
@@ -94,8 +94,8 @@ int handleTR(ReaderContext &ctx) {
     style->para.tabStopsPending = 1;
     return kDone;
   }
-  setDefaultTabs(ctx.para);
-  ctx.para.tabStopsPending = 1;
+  setDefaultTabs(ctx.text->format.para);
+  ctx.text->format.para.tabStopsPending = 1;
   return kDone;
 }
 

@@ -13,7 +13,7 @@ enum class UnitName { Absent, Known, TooLong, Unknown };
 // ending at the end of the text, a "," or an 0xAF. A third character makes
 // the name too long for any unit.
 UnitName readUnitName(const ReaderContext &ctx, double *factor) {
-  const char *args = ctx.cmd.cmdArgs;
+  const char *args = ctx.text->cmd.cmdArgs;
   if (args == nullptr)
     return UnitName::Absent;
   char name[4] = {};
@@ -51,7 +51,7 @@ int handleUV(ReaderContext &ctx) {
   double factor = 0.0;
   const UnitName name = readUnitName(ctx, &factor);
   if (name == UnitName::Known)
-    ctx.defaultUnit = factor;
+    ctx.doc.defaultUnit = factor;
   return unitResult(ctx, name);
 }
 

@@ -59,12 +59,12 @@ XYW_EXPORT std::int32_t XYW_CALL xywInitDoc(ReaderContext *context, std::uint32_
   if (context == nullptr || stream == nullptr)
     return 0;
   context->stream = stream;
-  context->failure = xyw::Failure{};
-  context->input.firstFill = 1;
-  context->input.fillState = 1;
-  context->input.finished = 0;
+  // A new reading of the main text; the next fill call sets up the rest.
+  context->text = &context->main;
+  context->main.stage = xyw::Stage::Start;
+  context->main.failure = xyw::Failure{};
   stream->seek(stream, 0, 2);
-  context->input.streamLength = static_cast<std::int32_t>(stream->tell(stream));
+  context->main.input.streamLength = static_cast<std::int32_t>(stream->tell(stream));
   stream->seek(stream, 0, 0);
   return 1;
 }

@@ -2,20 +2,20 @@
 
 #include <cstring>
 
-#include "commands/input.h"
 #include "reader/context.h"
+#include "scanner/window.h"
 
 namespace xyw {
 
-Failure readerFailure(const ReaderContext &ctx) { return ctx.failure; }
+Failure readerFailure(const ReaderContext &ctx) { return ctx.text->failure; }
 
 int recordFailure(ReaderContext &ctx, FailureKind kind) {
-  Failure &failure = ctx.failure;
+  Failure &failure = ctx.text->failure;
   if (failure.kind != FailureKind::None)
     return 0;
   failure = Failure{};
   failure.kind = kind;
-  const CommandGroup &c = ctx.cmd;
+  const CommandGroup &c = ctx.text->cmd;
   const bool streamFault = kind == FailureKind::StreamRead || kind == FailureKind::StreamSeek ||
                            kind == FailureKind::StreamTooLong;
   if (c.inCommand != 0 && !streamFault) {
@@ -23,7 +23,7 @@ int recordFailure(ReaderContext &ctx, FailureKind kind) {
     const std::size_t length = c.nameLength < 3 ? c.nameLength : 3;
     std::memcpy(failure.mnemonic, c.cmdName, length);
   } else {
-    failure.offset = ctx.input.readOffset;
+    failure.offset = ctx.text->input.readOffset;
   }
   return 0;
 }
