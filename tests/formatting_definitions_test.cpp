@@ -160,9 +160,12 @@ INSTANTIATE_TEST_SUITE_P(Handlers, StylePath,
                                                        EXPECT_EQ(s.page.rightOffset, 1080.0);
                                                        EXPECT_EQ(s.page.pageLayoutPending, 1u);
                                                      }},
+                                           // The document's page width and offsets,
+                                           // where the style sets none.
                                            StyleCase{"RM", handleRM, "6IN",
                                                      [](const StyleRecord &s) {
-                                                       EXPECT_EQ(s.page.pageLayoutPending, 0u);
+                                                       EXPECT_EQ(s.page.rightMargin, 720.0);
+                                                       EXPECT_EQ(s.page.pageLayoutPending, 1u);
                                                      }},
                                            StyleCase{"IP", handleIP, "0.5IN,1IN,2IN",
                                                      [](const StyleRecord &s) {

@@ -37,6 +37,11 @@ inline bool appendRun(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32
   return appendArguments(ctx, bytes, count);
 }
 
+Collect failCollection(ReaderContext &ctx, FailureKind kind) {
+  recordFailure(ctx, kind);
+  return Collect::Failed;
+}
+
 } // namespace
 
 bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
@@ -112,7 +117,7 @@ Collect collectArguments(ReaderContext &ctx) {
       }
       const std::uint8_t comma = ',';
       if (!appendArguments(ctx, &comma, 1))
-        return Collect::Failed;
+        return failCollection(ctx, FailureKind::NoMemory);
       c.checkNext = 1;
     }
     if (windowExhausted(ctx))
@@ -149,7 +154,7 @@ Collect collectArguments(ReaderContext &ctx) {
         ++n;
     }
     if (!appendRun(ctx, ctx.in, n))
-      return Collect::Failed;
+      return failCollection(ctx, FailureKind::NoMemory);
     advance(ctx, n);
     c.checkNext = 1;
   }
@@ -158,7 +163,7 @@ Collect collectArguments(ReaderContext &ctx) {
     return Collect::Pending;
   }
   if (*ctx.in == kEndOfFile)
-    return Collect::Failed;
+    return failCollection(ctx, FailureKind::CutCommand);
   if (*ctx.in == ';')
     consume(ctx);
   ctx.argsContinued = 0;
@@ -181,7 +186,7 @@ Collect collectFootnoteText(ReaderContext &ctx) {
       ++n;
     if (n == left) {
       if (!appendArguments(ctx, ctx.in, n))
-        return Collect::Failed;
+        return failCollection(ctx, FailureKind::NoMemory);
       advance(ctx, n);
       break;
     }
@@ -189,7 +194,7 @@ Collect collectFootnoteText(ReaderContext &ctx) {
     // the 0xAF that balances the command's opening 0xAE.
     if (ctx.in[n] == kCommandClose && depth == 1) {
       if (!appendArguments(ctx, ctx.in, n))
-        return Collect::Failed;
+        return failCollection(ctx, FailureKind::NoMemory);
       advance(ctx, n);
       ctx.footnoteDepth = depth;
       ctx.argsContinued = 0;
@@ -197,7 +202,7 @@ Collect collectFootnoteText(ReaderContext &ctx) {
     }
     depth = ctx.in[n] == kCommandOpen ? depth + 1 : depth - 1;
     if (!appendArguments(ctx, ctx.in, n + 1))
-      return Collect::Failed;
+      return failCollection(ctx, FailureKind::NoMemory);
     advance(ctx, n + 1);
   }
   ctx.footnoteDepth = depth;

@@ -38,7 +38,7 @@ int readColumns(ReaderContext &ctx, const char *cursor, std::uint32_t count, cha
   *complete = false;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (readMeasurement(ctx, &cursor, number, factor) == 0 || *factor == kUnknownUnit)
-      return kFailed;
+      return recordFailure(ctx, FailureKind::UnknownUnit);
     plan.measures[i] = static_cast<std::uint32_t>(truncateToInt(*number * *factor));
     auto style = static_cast<std::uint32_t>(ctx.currentStyle);
     if (*cursor == '/') {
@@ -78,7 +78,7 @@ int handleCT(ReaderContext &ctx) {
   double number = 0.0;
   double factor = 0.0;
   if (readMeasurement(ctx, &cursor, &number, &factor) == 0 || factor == kUnknownUnit)
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   const auto lead = static_cast<std::uint32_t>(truncateToInt(number * factor));
   const std::uint32_t count = fields - 1;
   if (*cursor == '\0')
@@ -87,7 +87,7 @@ int handleCT(ReaderContext &ctx) {
   const std::size_t rest = std::strlen(cursor);
   auto *name = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(rest + 1)));
   if (name == nullptr)
-    return kFailed;
+    return recordFailure(ctx, FailureKind::NoMemory);
   ColumnPlan plan{};
   bool complete = false;
   const int result = readColumns(ctx, cursor, count, name, &number, &factor, plan, &complete);
@@ -106,16 +106,8 @@ int handleCT(ReaderContext &ctx) {
   if (ctx.halfGutterB == 0)
     ctx.halfGutterB = 144;
 
-  putU8(ctx, XYW_TOKEN_COLUMNS);
-  putU32(ctx, count);
-  for (std::uint32_t i = 0; i < count; ++i)
-    putU32(ctx, ctx.columnMeasures[i]);
-  putU32(ctx, ctx.halfGutterA);
-  putU32(ctx, ctx.etValue);
-  putU32(ctx, ctx.halfGutterB);
-  putU32(ctx, ctx.eeValue);
-  putU32(ctx, ctx.columnLead);
-  putU8(ctx, ctx.tableFlag);
+  writeColumns(ctx, ctx.columnMeasures, count, ctx.halfGutterA, ctx.etValue, ctx.halfGutterB,
+               ctx.eeValue, ctx.columnLead, static_cast<std::uint8_t>(ctx.tableFlag));
   applyStyle(ctx, static_cast<std::int32_t>(ctx.columnStyles[0]));
   return kDone;
 }
@@ -140,8 +132,7 @@ int handleCO(ReaderContext &ctx) {
 
 int handleEC(ReaderContext &ctx) {
   attributesOff(ctx);
-  putU8(ctx, XYW_TOKEN_COLUMNS);
-  putU32(ctx, 0);
+  writeColumnsEnd(ctx);
   applyStyle(ctx, static_cast<std::int32_t>(ctx.columnsBaseStyle));
   return kDone;
 }

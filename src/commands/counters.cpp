@@ -9,6 +9,7 @@
 #include "commands/routing.h"
 #include "commands/styles.h"
 #include "platform/strings.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -246,8 +247,11 @@ int handleC(ReaderContext &ctx) {
     if (*p != '-' && !defining && n <= kLastCounter)
       ctx.counters[n].counterValue = step(ctx.counters[n].counterValue, 1);
     if (ctx.outlineDefinition == 0 || ctx.cmd.inStyleDefinition == 0) {
-      if (n <= kLastCounter)
+      // The number is content: the formatting given before it comes first.
+      if (n <= kLastCounter) {
+        flushPending(ctx);
         formatCounter(ctx, n, 1);
+      }
       return kDone;
     }
     if (style != nullptr) {

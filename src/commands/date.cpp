@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands/handlers.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -50,6 +51,8 @@ int handleDA(ReaderContext &ctx) {
       }
     }
   }
+  // The field is content: the formatting given before it comes first.
+  flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_DATE, ctx.dateFormatCode, kDateFieldSize);
   return kDone;
 }

@@ -23,7 +23,7 @@ int readColor(ReaderContext &ctx, std::uint32_t *color, bool *ignored) {
   *ignored = false;
   for (std::uint32_t &component : components) {
     if (readMeasurement(ctx, &cursor, &number, &factor) == 0)
-      return kFailed;
+      return recordFailure(ctx, FailureKind::UnknownUnit);
     // The unit is passed over, whatever it is.
     if (number < 0.0) {
       *ignored = true;
@@ -51,7 +51,7 @@ int handleSZ(ReaderContext &ctx) {
   double number = 0.0;
   double factor = 0.0;
   if (readMeasurement(ctx, &cursor, &number, &factor) == 0 || factor == kUnknownUnit)
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   FontSetting &target = fontTarget(ctx);
   // Twips to whole points.
   target.fontSize = truncateToInt(number * factor / 20.0);

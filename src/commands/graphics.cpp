@@ -6,6 +6,7 @@
 #include "commands/measure.h"
 #include "commands/routing.h"
 #include "reader/host.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -15,22 +16,6 @@ namespace {
 // No file system takes a longer path; a longer name writes no token, so
 // that one command cannot make one call write an unbounded token.
 constexpr std::size_t kMaxFileName = 259;
-
-void writeGraphic(ReaderContext &ctx, const char *name, std::size_t length, std::int32_t width,
-                  std::int32_t height) {
-  putU8(ctx, XYW_TOKEN_GRAPHIC);
-  std::memcpy(ctx.out, name, length);
-  ctx.out += length;
-  putU8(ctx, 0);
-  putU32(ctx, static_cast<std::uint32_t>(width));
-  putU32(ctx, static_cast<std::uint32_t>(height));
-  putU32(ctx, 1);
-  putU32(ctx, 0);
-  putU32(ctx, 100);
-  putU32(ctx, 100);
-  for (int i = 0; i < 8; ++i)
-    putU32(ctx, 0);
-}
 
 // Reads the file name and the size; false when the command writes nothing.
 bool readGraphic(ReaderContext &ctx, const char *text, char *name, std::size_t *nameLength,
@@ -84,8 +69,11 @@ int handleIG(ReaderContext &ctx) {
   std::size_t length = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  if (readGraphic(ctx, text, name, &length, &width, &height))
-    writeGraphic(ctx, name, length, width, height);
+  if (readGraphic(ctx, text, name, &length, &width, &height)) {
+    // The graphic is content: the formatting given before it comes first.
+    flushPending(ctx);
+    writeGraphic(ctx, name, static_cast<std::uint32_t>(length), width, height);
+  }
   hostFree(ctx, name);
   return kDone;
 }

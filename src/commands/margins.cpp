@@ -28,7 +28,7 @@ int handleLM(ReaderContext &ctx) {
   double factor = 0.0;
   double v = 0.0;
   if (!readTwips(ctx, &cursor, &number, &factor, &v))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   // In an outline definition LM sets the level's indent and tabs; that
   // path may wait for the next window while it captures the level's text.
   if (ctx.outlineDefinition != 0)
@@ -39,8 +39,9 @@ int handleLM(ReaderContext &ctx) {
   return kDone;
 }
 
-// RM is checked but applied nowhere: the page layout and the table width
-// read rightMargin, which no command sets.
+// RM v ends the line v from the left offset, as LM measures its start: the
+// right margin is what is left of the page beyond it, with the page width
+// and offsets in force now (in a style, the style's own where it sets them).
 int handleRM(ReaderContext &ctx) {
   const char *cursor = argumentText(ctx);
   if (*cursor == '\0')
@@ -48,7 +49,17 @@ int handleRM(ReaderContext &ctx) {
   double number = 0.0;
   double factor = 0.0;
   double v = 0.0;
-  return readTwips(ctx, &cursor, &number, &factor, &v) ? kDone : kFailed;
+  if (!readTwips(ctx, &cursor, &number, &factor, &v))
+    return recordFailure(ctx, FailureKind::UnknownUnit);
+  PageSetting &target = pageTarget(ctx);
+  const PageSetting &document = ctx.page.layout;
+  const auto inForce = [&](double PageSetting::*field) {
+    return &target != &document && target.*field != 0 ? target.*field : document.*field;
+  };
+  target.rightMargin = inForce(&PageSetting::pageWidth) - inForce(&PageSetting::leftOffset) -
+                       inForce(&PageSetting::rightOffset) - v;
+  target.pageLayoutPending = 1;
+  return kDone;
 }
 
 int handleOF(ReaderContext &ctx) {
@@ -59,7 +70,7 @@ int handleOF(ReaderContext &ctx) {
   double factor = 0.0;
   double v = 0.0;
   if (!readTwips(ctx, &cursor, &number, &factor, &v))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   PageSetting &target = pageTarget(ctx);
   target.leftOffset = v;
   target.pageLayoutPending = 1;
@@ -67,7 +78,7 @@ int handleOF(ReaderContext &ctx) {
   if (*cursor == '\0')
     return kDone;
   if (!readTwips(ctx, &cursor, &number, &factor, &v))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   target.rightOffset = v;
   return kDone;
 }
@@ -84,7 +95,7 @@ int handleIP(ReaderContext &ctx) {
     if (i > 0 && *cursor == '\0')
       break;
     if (!readTwips(ctx, &cursor, &number, &factor, &v))
-      return kFailed;
+      return recordFailure(ctx, FailureKind::UnknownUnit);
     *fields[i] = v;
     target.paraIndentPending = 1;
   }

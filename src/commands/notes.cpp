@@ -58,14 +58,16 @@ int handleFN(ReaderContext &ctx) {
     return kDone;
   PageGroup &page = ctx.page;
   if (page.noteCount < 0 || page.noteCount == 0x7FFFFFFF)
-    return kFailed;
+    return recordFailure(ctx, FailureKind::TooManyNotes);
   const auto index = static_cast<std::uint32_t>(page.noteCount);
   if (!reserveRecords(ctx, page.notes, page.noteCapacity, index + 1))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::NoMemory);
   // The first byte chooses the format and is not part of the text.
   page.notes[index] = NoteEntry{formatOf(c.cmdArgs[0]),
                                 static_cast<std::int32_t>(c.cmdArgsLength - 1), textStart + 1};
   page.noteCount = static_cast<std::int32_t>(index + 1);
+  // The mark is content: the formatting given before it comes first.
+  flushPending(ctx);
   writeAttribute(ctx, kMarkOn);
   writeDecimalText(ctx, page.noteCount);
   writeAttribute(ctx, kMarkOff);

@@ -6,6 +6,7 @@
 #include "commands/input.h"
 #include "commands/measure.h"
 #include "commands/routing.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -24,9 +25,9 @@ int setPageField(ReaderContext &ctx, double PageSetting::*field, int readings) {
   double factor = 0.0;
   for (int i = 0; i < readings; ++i)
     if (readMeasurement(ctx, &cursor, &number, &factor) == 0)
-      return kFailed;
+      return recordFailure(ctx, FailureKind::UnknownUnit);
   if (factor == kUnknownUnit)
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   PageSetting &target = pageTarget(ctx);
   target.*field = number * factor;
   target.pageLayoutPending = 1;
@@ -79,14 +80,16 @@ int handleSP(ReaderContext &ctx) {
   return kDone;
 }
 
-// Page number references are written at once, without a flush.
+// A page number is content: the formatting given before it comes first.
 int handlePN(ReaderContext &ctx) {
+  flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER,
                       static_cast<std::uint8_t>(ctx.page.pageNumberFormat), kPageNumberField);
   return kDone;
 }
 
 int handleFP(ReaderContext &ctx) {
+  flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER_2,
                       static_cast<std::uint8_t>(ctx.page.pageNumberFormat), kPageNumberField);
   return kDone;

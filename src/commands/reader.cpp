@@ -128,8 +128,11 @@ Collect passNested(ReaderContext &ctx) {
     if (n == left)
       break;
     const std::uint8_t b = *ctx.in;
-    if (b == kEndOfFile)
+    if (b == kEndOfFile) {
+      // The header or footer text that RH or RF passes over never ends.
+      recordFailure(ctx, FailureKind::CutCommand);
       return Collect::Failed;
+    }
     if (b == kCommandClose && c.skipDepth == 1)
       return Collect::Done;
     c.skipDepth = b == kCommandOpen ? c.skipDepth + 1 : c.skipDepth - 1;
@@ -198,6 +201,8 @@ int skipCommand(ReaderContext &ctx) {
 
 int readEmbeddedCommand(ReaderContext &ctx) {
   CommandGroup &c = ctx.cmd;
+  if (c.inCommand == 0)
+    c.commandOffset = inputOffset(ctx);
   c.inCommand = 1;
   int result = kDone;
   for (;;) {

@@ -52,7 +52,7 @@ int handleLL(ReaderContext &ctx) {
   double number = 0.0;
   double factor = 0.0;
   if (!readField(ctx, &cursor, &number, &factor))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   ParaGroup &target = paraTarget(ctx);
   target.paraSpacing = number * factor;
   target.paraSpacingPending = 1;
@@ -60,7 +60,7 @@ int handleLL(ReaderContext &ctx) {
   if (*cursor == '\0')
     return kDone;
   if (!readField(ctx, &cursor, &number, &factor))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   target.lineSpacing = number * factor / kTwipsPerLine;
   target.lineSpacingPending = 1;
   return kDone;
@@ -74,7 +74,7 @@ int handleLS(ReaderContext &ctx) {
   double number = 0.0;
   double factor = 0.0;
   if (!readField(ctx, &cursor, &number, &factor))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   ParaGroup &target = paraTarget(ctx);
   target.lineSpacing = number * factor / kTwipsPerLine;
   target.lineSpacingPending = 1;
@@ -86,7 +86,7 @@ int handleAL(ReaderContext &ctx) {
   double number = 0.0;
   double factor = 0.0;
   if (!readField(ctx, &cursor, &number, &factor, false))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   ParaGroup &target = paraTarget(ctx);
   target.autoLeading = number == 1.0 ? 1 : 0;
   target.lineSpacingPending = 1;
@@ -98,7 +98,7 @@ int handleEL(ReaderContext &ctx) {
   double number = 0.0;
   double factor = 0.0;
   if (!readField(ctx, &cursor, &number, &factor))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   ParaGroup &target = paraTarget(ctx);
   target.extraLeading = number * factor / kTwipsPerLine;
   target.lineSpacingPending = 1;

@@ -86,13 +86,13 @@ int handleSS(ReaderContext &ctx) {
     ctx.styleFound = 1;
   } else {
     if (!reserveNewStyle(ctx))
-      return kFailed;
+      return recordFailure(ctx, FailureKind::NoMemory);
     const std::size_t length = std::strlen(name);
     if (length + 1 > 0xFFFFFFFFu)
-      return kFailed;
+      return recordFailure(ctx, FailureKind::NoMemory);
     auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
     if (copy == nullptr)
-      return kFailed;
+      return recordFailure(ctx, FailureKind::NoMemory);
     std::memcpy(copy, name, length + 1);
     StyleRecord &record = ctx.styles[ctx.styleCount];
     // A record that an unfinished definition left behind starts afresh.
@@ -137,7 +137,7 @@ int handleUS(ReaderContext &ctx) {
     return kDone;
   char *copy = copyArgumentText(ctx);
   if (copy == nullptr)
-    return kFailed;
+    return recordFailure(ctx, FailureKind::NoMemory);
   std::int64_t index = -1;
   bool chosen = false;
   if (copy[0] == '-')

@@ -43,7 +43,7 @@ int readExtraMeasure(ReaderContext &ctx, std::uint32_t &field) {
   double factor = 0.0;
   std::int32_t value = 0;
   if (!readTwips(ctx, &cursor, &number, &factor, &value))
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   field = static_cast<std::uint32_t>(value);
   return kDone;
 }
@@ -69,14 +69,13 @@ int handleSN(ReaderContext &ctx) {
   for (std::uint32_t i = 0; i < n; ++i) {
     // A field the text no longer holds repeats the previous position.
     if (!readTwips(ctx, &cursor, &number, &factor, &position))
-      return kFailed;
+      return recordFailure(ctx, FailureKind::UnknownUnit);
     positions[i] = position;
     if (*cursor == ',')
       ++cursor;
   }
   if (n == 1 && positions[0] == 0) {
-    putU8(ctx, XYW_TOKEN_TABLE);
-    putU32(ctx, 0);
+    writeTableCount(ctx, 0);
     return kDone;
   }
   std::uint32_t widths[kMaxColumns];
@@ -95,18 +94,12 @@ int handleSN(ReaderContext &ctx) {
     last = -last;
   widths[n - 1] = widthValue(last);
   const std::uint32_t gutter = ctx.halfGutterB != 0 ? ctx.halfGutterB : kDefaultHalfGutter;
-  putU8(ctx, XYW_TOKEN_TABLE);
-  putU32(ctx, n);
-  putU8(ctx, 0x80 + ctx.tableFlag);
-  for (std::uint32_t i = 0; i < n; ++i)
-    putU32(ctx, widths[i]);
-  putU32(ctx, gutter);
+  writeTable(ctx, widths, n, static_cast<std::uint8_t>(0x80 + ctx.tableFlag), gutter);
   return kDone;
 }
 
 int handleBC(ReaderContext &ctx) {
-  putU8(ctx, XYW_TOKEN_TABLE);
-  putU32(ctx, 0xFFFFFFFFu);
+  writeTableCount(ctx, 0xFFFFFFFFu);
   return kDone;
 }
 
@@ -121,7 +114,7 @@ int handleGU(ReaderContext &ctx) {
   double number = 0.0;
   double factor = 0.0;
   if (readMeasurement(ctx, &cursor, &number, &factor) == 0 || factor == kUnknownUnit)
-    return kFailed;
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   const auto half = static_cast<std::uint32_t>(truncateToInt(number * factor / 2));
   ctx.halfGutterA = half;
   ctx.halfGutterB = half;

@@ -44,7 +44,7 @@ int readStops(ReaderContext &ctx, const char *text, std::uint8_t *kinds, double 
     if (*cursor == '\0')
       break;
     if (readMeasurement(ctx, &cursor, &number, &factor) == 0 || factor == kUnknownUnit)
-      return kFailed;
+      return recordFailure(ctx, FailureKind::UnknownUnit);
     const double position = number * factor;
     // A list that begins at 0 is ignored; the stops in force stay.
     if (i == 0 && position == 0.0)

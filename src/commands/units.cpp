@@ -7,11 +7,11 @@ namespace xyw {
 
 namespace {
 
-enum class UnitName { Absent, Known, Bad };
+enum class UnitName { Absent, Known, TooLong, Unknown };
 
 // The unit name at the start of the argument text: up to two characters,
 // ending at the end of the text, a "," or an 0xAF. A third character makes
-// the name bad, as does a name the unit table does not hold.
+// the name too long for any unit.
 UnitName readUnitName(const ReaderContext &ctx, double *factor) {
   const char *args = ctx.cmd.cmdArgs;
   if (args == nullptr)
@@ -26,30 +26,38 @@ UnitName readUnitName(const ReaderContext &ctx, double *factor) {
   if (length == 0)
     return UnitName::Absent;
   if (length == 3)
-    return UnitName::Bad;
+    return UnitName::TooLong;
   *factor = lookupUnit(name);
-  return *factor == kUnknownUnit ? UnitName::Bad : UnitName::Known;
+  return *factor == kUnknownUnit ? UnitName::Unknown : UnitName::Known;
 }
 
 } // namespace
 
-int handleUV(ReaderContext &ctx) {
-  double factor = 0.0;
-  switch (readUnitName(ctx, &factor)) {
+// The result of a unit name that cannot be used: the reading fails.
+int unitResult(ReaderContext &ctx, UnitName name) {
+  switch (name) {
+  case UnitName::TooLong:
+    return recordFailure(ctx, FailureKind::BadArgument);
+  case UnitName::Unknown:
+    return recordFailure(ctx, FailureKind::UnknownUnit);
   case UnitName::Absent:
-    return kDone;
-  case UnitName::Bad:
-    return kFailed;
   case UnitName::Known:
-    ctx.defaultUnit = factor;
-    return kDone;
+    break;
   }
   return kDone;
 }
 
+int handleUV(ReaderContext &ctx) {
+  double factor = 0.0;
+  const UnitName name = readUnitName(ctx, &factor);
+  if (name == UnitName::Known)
+    ctx.defaultUnit = factor;
+  return unitResult(ctx, name);
+}
+
 int handleUH(ReaderContext &ctx) {
   double factor = 0.0;
-  return readUnitName(ctx, &factor) == UnitName::Bad ? kFailed : kDone;
+  return unitResult(ctx, readUnitName(ctx, &factor));
 }
 
 int handleSF(ReaderContext &) { return kDone; }

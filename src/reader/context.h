@@ -160,6 +160,7 @@ struct CommandGroup {
   std::uint32_t skipDepth;
   std::uint32_t handlerResume; // 1 when a handler is called again
   std::uint32_t captureCount;  // progress of a handler's capture of input
+  std::uint32_t commandOffset; // file offset of the command's opening 0xAE
 };
 
 // The read position of the current stream; a sub-document saves it whole.
@@ -220,6 +221,7 @@ struct SaveArea {
   CharGroup savedChar;
   std::uint8_t savedDateFormat;
   std::int32_t savedCurrentStyle;
+  Failure savedFailure;
 };
 
 // Where the note section stands while a note's text spans fill calls.

@@ -37,6 +37,7 @@ void saveMainDocument(ReaderContext &ctx) {
   save.savedArgsContinued = ctx.argsContinued;
   save.savedDateFormat = ctx.dateFormatCode;
   save.savedCurrentStyle = ctx.currentStyle;
+  save.savedFailure = ctx.failure;
   ctx.cmd.cmdArgs = nullptr;
   ctx.cmd.cmdArgsCapacity = 0;
   ctx.cmd.cmdArgsLength = 0;
@@ -58,6 +59,9 @@ int openSubStream(ReaderContext &ctx, std::int32_t number) {
     ctx.cmd.cmdArgsLength = 0;
   }
   startCleanText(ctx);
+  // A sub-document is a reading of its own: it starts sound, whatever
+  // became of the main text or of another sub-document.
+  ctx.failure = Failure{};
   const StreamRange range = ctx.streams[number - 1];
   pointInputAt(ctx, range.start, range.length);
   ctx.input.fillState = 1;
@@ -87,6 +91,7 @@ int closeSubStream(ReaderContext &ctx) {
   ctx.argsContinued = save.savedArgsContinued;
   ctx.dateFormatCode = save.savedDateFormat;
   ctx.currentStyle = save.savedCurrentStyle;
+  ctx.failure = save.savedFailure;
   resetWindow(ctx);
   ctx.carry = save.savedCarry;
   ctx.inSubStream = 0;

@@ -61,8 +61,10 @@ bool initialiseDocument(ReaderContext &ctx) {
   ctx.inSubStream = 0;
 
   void *records = hostAlloc(ctx, kInitialStyles * sizeof(StyleRecord));
-  if (records == nullptr)
+  if (records == nullptr) {
+    recordFailure(ctx, FailureKind::NoMemory);
     return false;
+  }
   ctx.styles = static_cast<StyleRecord *>(records);
   ctx.styleCapacity = kInitialStyles;
   std::memset(ctx.styles, 0, kInitialStyles * sizeof(StyleRecord));
@@ -276,23 +278,23 @@ int readBlock(ReaderContext &ctx) {
   InputPosition &input = ctx.input;
   if (input.bytesLeft <= 0)
     return 1;
-  const bool whole = input.bytesLeft > static_cast<std::int32_t>(kBlockSize);
-  const std::uint32_t wanted = whole ? kBlockSize : static_cast<std::uint32_t>(input.bytesLeft);
+  const std::uint32_t wanted = input.bytesLeft > static_cast<std::int32_t>(kBlockSize)
+                                   ? kBlockSize
+                                   : static_cast<std::uint32_t>(input.bytesLeft);
   HostStream *stream = ctx.stream;
   if (stream->seek(stream, static_cast<std::int32_t>(input.readOffset), 0) == 0)
-    return 0;
+    return recordFailure(ctx, FailureKind::StreamSeek);
   std::uint32_t n = stream->read(stream, ctx.block, wanted);
   if (n == 0)
-    return 0;
+    return recordFailure(ctx, FailureKind::StreamRead);
   if (n > wanted)
     n = wanted; // a host that claims more than it was asked for
+  // A pipe or a network stream may give fewer bytes than asked: the window
+  // is then shorter, and the next call reads on from where this read ended.
   input.blockOffset = input.readOffset;
   input.readOffset = stream->tell(stream);
   input.bytesRead += static_cast<std::int32_t>(n);
-  if (whole)
-    input.bytesLeft -= static_cast<std::int32_t>(n);
-  else
-    input.bytesLeft = 0;
+  input.bytesLeft -= static_cast<std::int32_t>(n);
   ctx.blockDone = kBlockSize - n;
   ctx.windowStart = ctx.block;
   return 1;
@@ -319,7 +321,7 @@ int scanText(ReaderContext &ctx, std::uint32_t *length) {
     ctx.atTextEnd = 0;
     // A construct that cannot end at the end of the text (FN text) fails.
     if (ctx.cmd.inCommand != 0)
-      result = 0;
+      result = recordFailure(ctx, FailureKind::UnclosedNote);
     ctx.input.textEnded = 1;
     ctx.in = ctx.windowStart;
     ctx.blockLen = 0;
@@ -339,6 +341,10 @@ int fillLoop(ReaderContext &ctx, std::uint32_t *length, std::uint32_t *percent) 
     *percent = progress;
     *length = outputLength(ctx);
   };
+  // A reading that has failed stays failed: what follows the fault must not
+  // come out as if the document went on from there.
+  if (ctx.failure.kind != FailureKind::None)
+    return 0;
   if (input.finished != 0) {
     report(100);
     return 1;
@@ -348,7 +354,9 @@ int fillLoop(ReaderContext &ctx, std::uint32_t *length, std::uint32_t *percent) 
     if (input.firstFill == 1) {
       // A length that does not fit the signed 32 bits (a file of 2 GiB or
       // more) would read as an empty document; it is refused instead.
-      if (input.streamLength < 0 || !initialiseDocument(ctx))
+      if (input.streamLength < 0)
+        return recordFailure(ctx, FailureKind::StreamTooLong);
+      if (!initialiseDocument(ctx))
         return 0;
     }
     if (input.textEnded == 0) {

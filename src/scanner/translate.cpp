@@ -2,6 +2,7 @@
 
 #include "commands/input.h"
 #include "scanner/charmaps.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -35,7 +36,10 @@ int hexValue(std::uint8_t b) {
 
 } // namespace
 
+// A translated character is text: the formatting given before it comes
+// first, as before a run of plain text.
 void translateSingle(ReaderContext &ctx, std::uint8_t byte) {
+  flushPending(ctx);
   const CharMapEntry entry = kSingleByteMap[byte];
   if (entry.selector == 1)
     writeFont(ctx, ctx.lineDrawFont, ctx.chars.font.fontSize);
@@ -51,6 +55,7 @@ void translateTriple(ReaderContext &ctx, std::uint8_t code, std::uint8_t set) {
     entry = kExtendedSet0Map[code];
   else if (set == 2)
     entry = kExtendedSet2Map[code];
+  flushPending(ctx);
   if (entry.selector != 0)
     writeFont(ctx, specialFont(ctx, entry.selector), ctx.chars.font.fontSize);
   writeText(ctx, &entry.character, 1);
@@ -76,10 +81,25 @@ void readHexEscape(ReaderContext &ctx) {
     consume(ctx);
   }
   if (chars.hexDigits[0] != kEmptySlot && chars.hexDigits[1] != kEmptySlot) {
+    const auto named = static_cast<std::uint8_t>(chars.hexDigits[0] + chars.hexDigits[1]);
     chars.hexDigits[0] = kEmptySlot;
     chars.hexDigits[1] = kEmptySlot;
     chars.hexPending = 0;
+    writeNamedCharacter(ctx, named);
   }
+}
+
+void writeNamedCharacter(ReaderContext &ctx, std::uint8_t byte) {
+  // A control byte named so is dropped; the end-of-file byte among them
+  // ends nothing.
+  if (byte < 0x20)
+    return;
+  if (byte >= 0x80) {
+    translateSingle(ctx, byte);
+    return;
+  }
+  flushPending(ctx);
+  writeText(ctx, &byte, 1);
 }
 
 } // namespace xyw
