@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "commands/handlers.h"
-#include "commands/routing.h"
+#include "commands/command_table.h"
 #include "reader/host.h"
 #include "scanner/window.h"
 
@@ -78,38 +77,27 @@ bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_
   return true;
 }
 
-char *copyArgumentText(ReaderContext &ctx) {
-  const char *text = argumentText(ctx);
-  const std::size_t length = std::strlen(text);
-  if (length + 1 > 0x7FFFFFFFu)
-    return nullptr;
-  auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
-  if (copy != nullptr)
-    std::memcpy(copy, text, length + 1);
-  return copy;
-}
-
 void beginArguments(ReaderContext &ctx) {
   CommandGroup &c = ctx.text->cmd;
   c.cmdState = 2;
   c.fieldCount = 0;
-  c.checkNext = 0;
-  c.commaPending = 0;
+  c.afterCopiedByte = 0;
+  c.tabCommaPending = 0;
   ctx.text->cmd.argsContinued = 0;
 }
 
 Collect collectArguments(ReaderContext &ctx) {
   CommandGroup &c = ctx.text->cmd;
-  // Each handler belongs to one row, so it tells TS and FM from the rest.
-  const bool isTS = c.cmdHandler == handleTS;
-  const bool isFM = c.cmdHandler == handleFM;
+  const bool isTS = c.row->form == ArgumentForm::TabStops;
+  const bool isFM = c.row->form == ArgumentForm::OneByte;
+  const std::uint32_t maxFields = c.row->maxFields;
   for (;;) {
-    if (c.commaPending != 0) {
+    if (c.tabCommaPending != 0) {
       // A TS comma ended the last window: a capital letter after it ends
       // the text before the comma, which has been consumed but not copied.
       if (windowExhausted(ctx))
         break;
-      c.commaPending = 0;
+      c.tabCommaPending = 0;
       c.boundaryPending = 0;
       if (isCapital(*ctx.text->in)) {
         ctx.text->cmd.argsContinued = 0;
@@ -118,20 +106,20 @@ Collect collectArguments(ReaderContext &ctx) {
       const std::uint8_t comma = ',';
       if (!appendArguments(ctx, &comma, 1))
         return failCollection(ctx, FailureKind::NoMemory);
-      c.checkNext = 1;
+      c.afterCopiedByte = 1;
     }
     if (windowExhausted(ctx))
       break;
     const std::uint8_t b = *ctx.text->in;
-    if (c.checkNext != 0) {
+    if (c.afterCopiedByte != 0) {
       // Each byte after a copied byte is looked at before it is copied.
-      c.checkNext = 0;
+      c.afterCopiedByte = 0;
       if (b == ',') {
         ++c.fieldCount;
-        if (c.fieldCount < c.cmdMaxFields && isTS) {
+        if (c.fieldCount < maxFields && isTS) {
           if (windowLeft(ctx) == 1) {
             consume(ctx);
-            c.commaPending = 1;
+            c.tabCommaPending = 1;
             c.boundaryPending = 1;
             break;
           }
@@ -140,9 +128,9 @@ Collect collectArguments(ReaderContext &ctx) {
         }
       }
       if (isFM)
-        c.fieldCount = c.cmdMaxFields;
+        c.fieldCount = maxFields;
     }
-    if (c.fieldCount >= c.cmdMaxFields)
+    if (c.fieldCount >= maxFields)
       break;
     if (b == kEndOfFile || b == kCommandOpen || b == kCommandClose || b == ';')
       break;
@@ -156,7 +144,7 @@ Collect collectArguments(ReaderContext &ctx) {
     if (!appendRun(ctx, ctx.text->in, n))
       return failCollection(ctx, FailureKind::NoMemory);
     advance(ctx, n);
-    c.checkNext = 1;
+    c.afterCopiedByte = 1;
   }
   if (windowExhausted(ctx)) {
     ctx.text->cmd.argsContinued = 1;

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/routing.h"
 #include "commands/styles.h"
+#include "commands/targets.h"
 #include "platform/strings.h"
 #include "scanner/window.h"
 #include "tokens/formatting.h"
@@ -211,8 +211,8 @@ void formatCounter(ReaderContext &ctx, std::uint32_t n, int current) {
   writeCounterText(ctx, value, counter.counterStyle);
 }
 
-int handleDC(ReaderContext &ctx) {
-  const char *p = argumentText(ctx);
+int handleDC(ReaderContext &ctx, const Item &item) {
+  const char *p = item.args;
   if (*p == '\0')
     return kDone;
   const std::uint32_t n = leadingNumber(&p);
@@ -237,12 +237,12 @@ int handleDC(ReaderContext &ctx) {
 // C n advances counter n and writes it; C n- writes it unchanged. As the
 // last item of an outline level's definition it instead names the level's
 // counter and captures the suffix text that follows the command.
-int handleC(ReaderContext &ctx) {
-  const char *p = argumentText(ctx);
+int handleC(ReaderContext &ctx, const Item &item) {
+  const char *p = item.args;
   if (*p == '\0')
     return kDone;
   const std::uint32_t n = leadingNumber(&p);
-  StyleRecord *style = styleBeingDefined(ctx);
+  StyleRecord *style = item.target.style;
   if (ctx.text->cmd.handlerResume == 0) {
     const bool defining = ctx.doc.outlineDefinition != 0 || ctx.text->cmd.inStyleDefinition != 0;
     if (*p != '-' && !defining && n <= kLastCounter)
@@ -259,24 +259,25 @@ int handleC(ReaderContext &ctx) {
       style->outlineCounter = n;
       style->outlineNumbered = 1;
     }
-    ctx.text->cmd.captureCount = 0;
+    ctx.text->cmd.capture = Capture::Undecided;
   }
-  if (ctx.text->cmd.captureCount == 0) {
+  CommandGroup &c = ctx.text->cmd;
+  if (c.capture == Capture::Undecided) {
     if (windowExhausted(ctx))
       return kNeedInput;
-    if (*ctx.text->in == kCommandClose) {
+    if (current(ctx) == kCommandClose) {
       consume(ctx);
-      ctx.text->cmd.captureCount = 1;
+      c.capture = Capture::Suffix;
       // The captured text replaces the suffix of an earlier definition.
       if (style != nullptr) {
         std::memset(style->outlineSuffix, 0, sizeof style->outlineSuffix);
         style->outlineTrailingTab = 0;
       }
     } else {
-      ctx.text->cmd.captureCount = 2;
+      c.capture = Capture::None;
     }
   }
-  if (ctx.text->cmd.captureCount == 1 && captureSuffix(ctx, style) == kNeedInput)
+  if (c.capture == Capture::Suffix && captureSuffix(ctx, style) == kNeedInput)
     return kNeedInput;
   if (n == kLastCounter)
     ctx.doc.outlineDefinition = 0;
@@ -328,9 +329,10 @@ int outlineLeftMargin(ReaderContext &ctx, double v) {
     // The text after the command is the level's prefix.
     std::memset(s->outlinePrefix, 0, sizeof s->outlinePrefix);
     s->outlineLeadingTab = 0;
-    ctx.text->cmd.captureCount = 0;
+    ctx.text->cmd.prefixLength = 0;
   }
-  while (ctx.text->cmd.captureCount < sizeof s->outlinePrefix) {
+  std::uint8_t &stored = ctx.text->cmd.prefixLength;
+  while (stored < sizeof s->outlinePrefix) {
     if (windowExhausted(ctx))
       return kNeedInput;
     const std::uint8_t b = *ctx.text->in;
@@ -340,7 +342,7 @@ int outlineLeftMargin(ReaderContext &ctx, double v) {
     if (b == 0x09)
       s->outlineLeadingTab = 1;
     else if (b >= 0x20 && b <= 0x7F)
-      s->outlinePrefix[ctx.text->cmd.captureCount++] = b;
+      s->outlinePrefix[stored++] = b;
   }
   return kDone;
 }

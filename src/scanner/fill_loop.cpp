@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "commands/reader.h"
+#include "commands/item_reader.h"
 #include "reader/host.h"
 #include "reader/lifecycle.h"
 #include "scanner/note_section.h"

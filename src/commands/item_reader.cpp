@@ -1,9 +1,9 @@
-#include "commands/reader.h"
+#include "commands/item_reader.h"
 
 #include "commands/arguments.h"
-#include "commands/handlers.h"
+#include "commands/command_table.h"
 #include "commands/styles.h"
-#include "commands/table.h"
+#include "commands/targets.h"
 #include "scanner/window.h"
 #include "tokens/writers.h"
 
@@ -14,8 +14,8 @@ namespace {
 void clearName(CommandGroup &c) {
   c.cmdName[0] = '\0';
   c.nameLength = 0;
-  c.found = 0;
-  c.letterPending = 0;
+  c.rowFound = 0;
+  c.loneC = 0;
 }
 
 // The clean-up after every item: name and argument text emptied, the
@@ -27,10 +27,11 @@ void endItem(ReaderContext &ctx) {
   c.skipNested = 0;
   c.cmdState = 0;
   c.fieldCount = 0;
-  c.checkNext = 0;
-  c.commaPending = 0;
+  c.afterCopiedByte = 0;
+  c.tabCommaPending = 0;
   c.handlerResume = 0;
-  c.captureCount = 0;
+  c.capture = Capture::Undecided;
+  c.prefixLength = 0;
   c.step = CommandStep::ItemStart;
 }
 
@@ -54,12 +55,12 @@ bool collectMnemonic(ReaderContext &ctx) {
     if (windowExhausted(ctx))
       return false;
     const std::uint8_t b = *ctx.text->in;
-    if (c.letterPending != 0) {
+    if (c.loneC != 0) {
       // A lone "C" is looked up only before a digit, so that CO and CT
       // are reached.
-      c.letterPending = 0;
+      c.loneC = 0;
       if (isDigit(b) && lookupCommand(ctx) != 0) {
-        c.found = 1;
+        c.rowFound = 1;
         break;
       }
     }
@@ -69,18 +70,16 @@ bool collectMnemonic(ReaderContext &ctx) {
     c.cmdName[c.nameLength] = '\0';
     consume(ctx);
     if (c.nameLength == 1 && b == 'C') {
-      c.letterPending = 1;
+      c.loneC = 1;
       continue;
     }
     if (lookupCommand(ctx) != 0) {
-      c.found = 1;
+      c.rowFound = 1;
       break;
     }
   }
-  if (c.found == 0) {
-    c.cmdHandler = skipCommand;
-    c.cmdMaxFields = 0;
-  }
+  if (c.rowFound == 0)
+    c.row = &skipRow();
   return true;
 }
 
@@ -101,8 +100,7 @@ bool passSpan(ReaderContext &ctx) {
   if (c.boundaryPending != 0 && windowExhausted(ctx))
     return false;
   c.boundaryPending = 0;
-  c.cmdHandler = skipCommand;
-  c.cmdMaxFields = 0;
+  c.row = &skipRow();
   return true;
 }
 
@@ -168,12 +166,11 @@ int lookupCommand(ReaderContext &ctx) {
   const CommandRow *row = findCommand(ctx.text->cmd.cmdName, ctx.text->cmd.nameLength);
   if (row == nullptr)
     return 0;
-  ctx.text->cmd.cmdHandler = row->handler;
-  ctx.text->cmd.cmdMaxFields = row->maxFields;
+  ctx.text->cmd.row = row;
   return 1;
 }
 
-int skipCommand(ReaderContext &ctx) {
+int skipCommand(ReaderContext &ctx, const Item &) {
   while (!windowExhausted(ctx)) {
     const std::uint8_t b = *ctx.text->in;
     if (b == kEndOfFile || b == kCommandClose)
@@ -251,8 +248,8 @@ int readEmbeddedCommand(ReaderContext &ctx) {
         c.step = CommandStep::Dispatch;
         goto dispatch;
       }
-      if (c.cmdHandler == handleFN) {
-        // FN's text keeps its nested commands (the handler stands for the row).
+      if (c.row->form == ArgumentForm::FootnoteText) {
+        // FN's text keeps its nested commands.
         beginFootnoteText(ctx);
         c.step = CommandStep::FootnoteArgs;
         goto arguments;
@@ -293,7 +290,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
         c.handlerResume = 0;
       }
       c.cmdState = 3;
-      result = c.cmdHandler(ctx);
+      result = c.row->handler(ctx, currentItem(ctx, *c.row));
       if (result == kNeedInput) {
         // Only a handler that met the end of the window waits for more.
         if (windowExhausted(ctx)) {
