@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "commands/item_reader.h"
-#include "reader/host.h"
-#include "reader/lifecycle.h"
 #include "scanner/note_section.h"
 #include "scanner/translate.h"
 #include "scanner/window.h"
@@ -44,27 +42,6 @@ inline std::uint64_t nonPlainBits(const std::uint8_t *p) {
 // After the last byte of a stream the scan is given this one byte, so that
 // whatever the stream left open ends exactly as at an end-of-file byte.
 constexpr std::uint8_t kEndOfText[1] = {kEndOfFile};
-
-// The first fill call of a reading sets up the whole document: what an
-// earlier document on the context left is released, and everything starts
-// from its defaults.
-bool setUpDocument(ReaderContext &ctx) {
-  releaseDocument(ctx);
-  ctx.doc = Document{};
-  Text &main = ctx.main;
-  startText(main, 0, static_cast<std::uint32_t>(main.input.streamLength));
-  main.format = Formatting{};
-  void *records = hostAlloc(ctx, kInitialStyles * sizeof(StyleRecord));
-  if (records == nullptr) {
-    recordFailure(ctx, FailureKind::NoMemory);
-    return false;
-  }
-  ctx.doc.styles = static_cast<StyleRecord *>(records);
-  ctx.doc.styleCapacity = kInitialStyles;
-  std::memset(ctx.doc.styles, 0, kInitialStyles * sizeof(StyleRecord));
-  setDocumentDefaults(ctx);
-  return true;
-}
 
 // A CR or LF ends the paragraph; one LF right after it belongs to it.
 void endParagraph(ReaderContext &ctx) {
@@ -327,17 +304,7 @@ int fillLoop(ReaderContext &ctx, std::uint32_t *length, std::uint32_t *percent) 
   case Stage::Done:
     report(100);
     return 1;
-  case Stage::Start:
-    // A length that does not fit the signed 32 bits (a file of 2 GiB or
-    // more) would read as an empty document; it is refused instead.
-    if (t.input.streamLength < 0) {
-      recordFailure(ctx, FailureKind::StreamTooLong);
-      return fail();
-    }
-    if (!setUpDocument(ctx))
-      return fail();
-    t.stage = Stage::Text;
-    [[fallthrough]];
+  case Stage::Start: // set up by the entry point before the first scan
   case Stage::Text:
     switch (scanText(ctx, length)) {
     case Scan::ReadFailed:
