@@ -148,7 +148,12 @@ bool OutputFile::open(const std::string &path, mode_t mode, std::string &error) 
   fs::path dir = target.parent_path();
   if (dir.empty())
     dir = ".";
-  std::string name = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) when a
+  // literal is put in front of a temporary string.
+  std::string base = ".";
+  base += target.filename().string();
+  base += ".XXXXXX";
+  std::string name = (dir / base).string();
   fd_ = makeTemporary(name);
   if (fd_ < 0) {
     error = path + ": cannot write: " + message(errno);
