@@ -148,12 +148,12 @@ bool OutputFile::open(const std::string &path, mode_t mode, std::string &error) 
   fs::path dir = target.parent_path();
   if (dir.empty())
     dir = ".";
-  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) when a
-  // literal is put in front of a temporary string.
-  std::string base = ".";
-  base += target.filename().string();
-  base += ".XXXXXX";
-  std::string name = (dir / base).string();
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // "literal" + std::string, which inserts at the front.
+  std::string leaf = ".";
+  leaf += target.filename().string();
+  leaf += ".XXXXXX";
+  std::string name = (dir / leaf).string();
   fd_ = makeTemporary(name);
   if (fd_ < 0) {
     error = path + ": cannot write: " + message(errno);

@@ -1,6 +1,7 @@
 #include "reader/lifecycle.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "reader/host.h"
 
@@ -19,35 +20,37 @@ ReaderContext *allocateContext(std::uintptr_t fontCallbackData, XywFontCallback 
   ctx->fontCallbackData = fontCallbackData;
   ctx->fontCallback = fontCallback;
   ctx->host = host;
+  ctx->text = &ctx->main;
   return ctx;
 }
 
 void releaseDocument(ReaderContext &ctx) {
-  if (ctx.styles != nullptr) {
+  if (ctx.doc.styles != nullptr) {
     // Names exist only in records that a definition has reached: the
     // defined ones and the one a definition left open.
-    const std::uint32_t used = ctx.styleCapacity;
+    const std::uint32_t used = ctx.doc.styleCapacity;
     for (std::uint32_t i = 0; i < used; ++i)
-      releaseBlock(ctx, ctx.styles[i].name);
-    releaseBlock(ctx, ctx.styles);
+      releaseBlock(ctx, ctx.doc.styles[i].name);
+    releaseBlock(ctx, ctx.doc.styles);
   }
-  ctx.styleCapacity = 0;
-  ctx.styleCount = 0;
-  releaseBlock(ctx, ctx.styleSlots);
-  ctx.styleSlotCount = 0;
-  ctx.styleIndexLost = 0;
-  releaseBlock(ctx, ctx.page.notes);
-  ctx.page.noteCapacity = 0;
-  ctx.page.noteCount = 0;
-  releaseBlock(ctx, ctx.streams);
-  ctx.streamCapacity = 0;
-  ctx.streamCount = 0;
-  ctx.streamRecorded = 0;
-  releaseBlock(ctx, ctx.cmd.cmdArgs);
-  ctx.cmd.cmdArgsLength = 0;
-  ctx.cmd.cmdArgsCapacity = 0;
-  releaseBlock(ctx, ctx.save.savedCommand.cmdArgs);
-  ctx.inSubStream = 0;
+  ctx.doc.styleCapacity = 0;
+  ctx.doc.styleCount = 0;
+  releaseBlock(ctx, ctx.doc.styleSlots);
+  ctx.doc.styleSlotCount = 0;
+  ctx.doc.styleIndexLost = 0;
+  releaseBlock(ctx, ctx.doc.notes);
+  ctx.doc.noteCapacity = 0;
+  ctx.doc.noteCount = 0;
+  releaseBlock(ctx, ctx.doc.streams);
+  ctx.doc.streamCapacity = 0;
+  ctx.doc.streamCount = 0;
+  ctx.doc.streamRecorded = 0;
+  for (CommandGroup *c : {&ctx.main.cmd, &ctx.sub.cmd}) {
+    releaseBlock(ctx, c->cmdArgs);
+    c->cmdArgsLength = 0;
+    c->cmdArgsCapacity = 0;
+  }
+  ctx.text = &ctx.main;
 }
 
 std::int32_t freeContext(ReaderContext *ctx) {
