@@ -1,8 +1,10 @@
 #include "commands/table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "commands/handlers.h"
+#include "commands/mnemonics.h"
 #include "commands/reader.h"
 
 namespace xyw {
@@ -35,6 +37,8 @@ constexpr bool inStrcmpOrder() {
   return true;
 }
 static_assert(inStrcmpOrder(), "the command table must be in strcmp order");
+static_assert(std::ranges::equal(kCommandTable, kMnemonics, {}, &CommandRow::mnemonic),
+              "the table's mnemonics are exactly those of commands/mnemonics.h");
 
 // The reader collects mnemonics of capital letters only.
 constexpr bool mnemonicsWellFormed() {
