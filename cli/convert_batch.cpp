@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "convert_office.h"
 #include "convert_render.h"
 #include "spool.h"
 
@@ -199,7 +200,9 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
                  options.date.c_str());
     return 2;
   }
-  const std::string ext = format == OutputFormat::Html ? ".html" : ".txt";
+  const std::string ext = isDocumentFormat(format)       ? documentExtension(format)
+                          : format == OutputFormat::Html ? ".html"
+                                                         : ".txt";
 
   // The files to convert; a directory stands for its regular files.
   std::vector<std::string> files;
@@ -286,7 +289,8 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
       // The document is rendered into spools as it is read; nothing is
       // written until it has been read to the end without a fault.
       std::unique_ptr<Conversion> conversion =
-          options.whole                  ? std::make_unique<WholeConversion>(format, mine)
+          isDocumentFormat(format) ? makeDocumentConversion(format, mine, !options.date.empty())
+          : options.whole          ? std::make_unique<WholeConversion>(format, mine)
           : format == OutputFormat::Html ? makeHtmlConversion(mine)
                                          : makeTextConversion(mine);
       if (!conversion->read(job.input, error, update)) {
