@@ -130,7 +130,9 @@ public:
       return false;
     }
     revenge::ParseOptions options;
-    if (fixedDate_)
+    // EPUB has no date fields: the date they show is written as text.
+    options.datesAsText = format_ == OutputFormat::Epub;
+    if (fixedDate_ || options.datesAsText)
       options.date =
           revenge::Date{render_.date.tm_year + 1900, render_.date.tm_mon + 1, render_.date.tm_mday};
     options.title = render_.title;

@@ -248,7 +248,8 @@ private:
       const auto &ref = t.as<tk::Reference>();
       if (ref.kind == XYW_REFERENCE_PAGE_NUMBER || ref.kind == XYW_REFERENCE_PAGE_NUMBER_2)
         listener_.insertField(pageNumberField(ref.pagesOrFormat), p, c);
-      else if (ref.kind == XYW_REFERENCE_DATE && s.where == Where::Running && date_)
+      else if (ref.kind == XYW_REFERENCE_DATE && date_ &&
+               (options_.datesAsText || s.where == Where::Running))
         // A field's date format does not reach the page styles that hold
         // headers and footers: a fixed date is written as its text there.
         listener_.insertText(formatDate(ref.pagesOrFormat, *date_), p, c);

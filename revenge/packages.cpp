@@ -117,6 +117,100 @@ private:
   std::unique_ptr<XmlWriter> xml_;
 };
 
+// libepubgen takes the metadata only once the document has started (it
+// fails on the interface's own order, metadata first): this hands every
+// call on, the metadata right after startDocument.
+class MetadataAfterStart final : public librevenge::RVNGTextInterface {
+public:
+  explicit MetadataAfterStart(librevenge::RVNGTextInterface &out) : out_(out) {}
+  void setDocumentMetaData(const librevenge::RVNGPropertyList &p) override { metadata_ = p; }
+  void startDocument(const librevenge::RVNGPropertyList &p) override {
+    out_.startDocument(p);
+    out_.setDocumentMetaData(metadata_);
+  }
+  void endDocument() override { out_.endDocument(); }
+  void definePageStyle(const librevenge::RVNGPropertyList &p) override { out_.definePageStyle(p); }
+  void defineEmbeddedFont(const librevenge::RVNGPropertyList &p) override {
+    out_.defineEmbeddedFont(p);
+  }
+  void openPageSpan(const librevenge::RVNGPropertyList &p) override { out_.openPageSpan(p); }
+  void closePageSpan() override { out_.closePageSpan(); }
+  void openHeader(const librevenge::RVNGPropertyList &p) override { out_.openHeader(p); }
+  void closeHeader() override { out_.closeHeader(); }
+  void openFooter(const librevenge::RVNGPropertyList &p) override { out_.openFooter(p); }
+  void closeFooter() override { out_.closeFooter(); }
+  void defineParagraphStyle(const librevenge::RVNGPropertyList &p) override {
+    out_.defineParagraphStyle(p);
+  }
+  void openParagraph(const librevenge::RVNGPropertyList &p) override { out_.openParagraph(p); }
+  void closeParagraph() override { out_.closeParagraph(); }
+  void defineCharacterStyle(const librevenge::RVNGPropertyList &p) override {
+    out_.defineCharacterStyle(p);
+  }
+  void openSpan(const librevenge::RVNGPropertyList &p) override { out_.openSpan(p); }
+  void closeSpan() override { out_.closeSpan(); }
+  void openLink(const librevenge::RVNGPropertyList &p) override { out_.openLink(p); }
+  void closeLink() override { out_.closeLink(); }
+  void defineSectionStyle(const librevenge::RVNGPropertyList &p) override {
+    out_.defineSectionStyle(p);
+  }
+  void openSection(const librevenge::RVNGPropertyList &p) override { out_.openSection(p); }
+  void closeSection() override { out_.closeSection(); }
+  void insertTab() override { out_.insertTab(); }
+  void insertSpace() override { out_.insertSpace(); }
+  void insertText(const librevenge::RVNGString &s) override { out_.insertText(s); }
+  void insertLineBreak() override { out_.insertLineBreak(); }
+  void insertField(const librevenge::RVNGPropertyList &p) override { out_.insertField(p); }
+  void openOrderedListLevel(const librevenge::RVNGPropertyList &p) override {
+    out_.openOrderedListLevel(p);
+  }
+  void openUnorderedListLevel(const librevenge::RVNGPropertyList &p) override {
+    out_.openUnorderedListLevel(p);
+  }
+  void closeOrderedListLevel() override { out_.closeOrderedListLevel(); }
+  void closeUnorderedListLevel() override { out_.closeUnorderedListLevel(); }
+  void openListElement(const librevenge::RVNGPropertyList &p) override { out_.openListElement(p); }
+  void closeListElement() override { out_.closeListElement(); }
+  void openFootnote(const librevenge::RVNGPropertyList &p) override { out_.openFootnote(p); }
+  void closeFootnote() override { out_.closeFootnote(); }
+  void openEndnote(const librevenge::RVNGPropertyList &p) override { out_.openEndnote(p); }
+  void closeEndnote() override { out_.closeEndnote(); }
+  void openComment(const librevenge::RVNGPropertyList &p) override { out_.openComment(p); }
+  void closeComment() override { out_.closeComment(); }
+  void openTextBox(const librevenge::RVNGPropertyList &p) override { out_.openTextBox(p); }
+  void closeTextBox() override { out_.closeTextBox(); }
+  void openTable(const librevenge::RVNGPropertyList &p) override { out_.openTable(p); }
+  void openTableRow(const librevenge::RVNGPropertyList &p) override { out_.openTableRow(p); }
+  void closeTableRow() override { out_.closeTableRow(); }
+  void openTableCell(const librevenge::RVNGPropertyList &p) override { out_.openTableCell(p); }
+  void closeTableCell() override { out_.closeTableCell(); }
+  void insertCoveredTableCell(const librevenge::RVNGPropertyList &p) override {
+    out_.insertCoveredTableCell(p);
+  }
+  void closeTable() override { out_.closeTable(); }
+  void openFrame(const librevenge::RVNGPropertyList &p) override { out_.openFrame(p); }
+  void closeFrame() override { out_.closeFrame(); }
+  void insertBinaryObject(const librevenge::RVNGPropertyList &p) override {
+    out_.insertBinaryObject(p);
+  }
+  void insertEquation(const librevenge::RVNGPropertyList &p) override { out_.insertEquation(p); }
+  void openGroup(const librevenge::RVNGPropertyList &p) override { out_.openGroup(p); }
+  void closeGroup() override { out_.closeGroup(); }
+  void defineGraphicStyle(const librevenge::RVNGPropertyList &p) override {
+    out_.defineGraphicStyle(p);
+  }
+  void drawRectangle(const librevenge::RVNGPropertyList &p) override { out_.drawRectangle(p); }
+  void drawEllipse(const librevenge::RVNGPropertyList &p) override { out_.drawEllipse(p); }
+  void drawPolygon(const librevenge::RVNGPropertyList &p) override { out_.drawPolygon(p); }
+  void drawPolyline(const librevenge::RVNGPropertyList &p) override { out_.drawPolyline(p); }
+  void drawPath(const librevenge::RVNGPropertyList &p) override { out_.drawPath(p); }
+  void drawConnector(const librevenge::RVNGPropertyList &p) override { out_.drawConnector(p); }
+
+private:
+  librevenge::RVNGTextInterface &out_;
+  librevenge::RVNGPropertyList metadata_;
+};
+
 ParseResult packed(ParseResult result, const std::vector<ZipEntry> &entries, std::string &package) {
   std::string error;
   if (!detail::zipPackage(entries, package, error)) {
@@ -168,7 +262,8 @@ ParseResult writeEpub(librevenge::RVNGInputStream &input, const ParseOptions &op
       libepubgen::EPUBTextGenerator generator(&files, 30);
       generator.setOption(libepubgen::EPUB_GENERATOR_OPTION_SPLIT,
                           libepubgen::EPUB_SPLIT_METHOD_PAGE_BREAK);
-      result = parse(input, generator, options);
+      MetadataAfterStart reordered(generator);
+      result = parse(input, reordered, options);
     }
     if (!result)
       return result;

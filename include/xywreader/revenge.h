@@ -70,6 +70,9 @@ struct ParseOptions {
   // Date fields fixed on this day; without it they show the day the
   // document is opened, as a date printed by XyWrite did.
   std::optional<Date> date;
+  // Date fields written as the text they show on `date`, for interfaces
+  // that have no date fields (libepubgen shows a field as "#").
+  bool datesAsText = false;
   // The document's title in its metadata (dc:title); none when empty.
   std::string title;
   // Graphics: never read when empty.
