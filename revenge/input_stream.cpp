@@ -50,8 +50,11 @@ std::uint32_t XYW_CALL InputStreamAdapter::read(HostStream *stream, void *buffer
     done += static_cast<std::uint32_t>(got);
     self->position_ += got;
   }
-  if (done == 0)
+  // The input ended before its measured end: the document cannot be read.
+  if (done < count && self->position_ < self->size_) {
     self->error_ = "the document could not be read";
+    return 0;
+  }
   return done;
 }
 

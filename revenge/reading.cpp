@@ -1,5 +1,6 @@
 #include "reading.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "reader/failure.h"
@@ -31,12 +32,59 @@ std::string where(const Section &s) {
   return w;
 }
 
-// The reader's account of a failed fill call, as one line.
-Reading failed(ReaderContext *ctx, const Section &section, const host::Allocator *allocator) {
+// The host's allocator as the reader sees it, with a count of the
+// requests it refused, so that a failure for want of memory is told as
+// such whatever allocator the caller gave.
+class CountingServices {
+public:
+  explicit CountingServices(HostServices *inner) : inner_(inner) {
+    services_.base.alloc = &CountingServices::alloc;
+    services_.base.free = &CountingServices::free;
+    services_.base.realloc = &CountingServices::realloc;
+    services_.self = this;
+  }
+  CountingServices(const CountingServices &) = delete;
+  CountingServices &operator=(const CountingServices &) = delete;
+  HostServices *services() { return &services_.base; }
+  int refusals() const { return refusals_; }
+
+private:
+  struct Services {
+    HostServices base;
+    CountingServices *self;
+  };
+  static CountingServices *from(void *slot) {
+    auto *base = reinterpret_cast<HostServices *>(static_cast<char *>(slot) -
+                                                  offsetof(HostServices, allocator));
+    return reinterpret_cast<Services *>(base)->self;
+  }
+  static void *XYW_CALL alloc(void *slot, std::uint32_t size) {
+    CountingServices *self = from(slot);
+    void *block = self->inner_->alloc(&self->inner_->allocator, size);
+    self->refusals_ += block == nullptr ? 1 : 0;
+    return block;
+  }
+  static std::int32_t XYW_CALL free(void *slot, void *block) {
+    CountingServices *self = from(slot);
+    return self->inner_->free(&self->inner_->allocator, block);
+  }
+  static void *XYW_CALL realloc(void *slot, void *block, std::uint32_t size) {
+    CountingServices *self = from(slot);
+    void *moved = self->inner_->realloc(&self->inner_->allocator, block, size);
+    self->refusals_ += moved == nullptr ? 1 : 0;
+    return moved;
+  }
+
+  Services services_{};
+  HostServices *inner_;
+  int refusals_ = 0;
+};
+
+// The reader's account of a failed call, as one line.
+Reading failed(ReaderContext *ctx, const Section &section, const CountingServices &memory) {
   Reading r;
   const Failure f = readerFailure(*ctx);
-  if (f.kind == FailureKind::NoMemory ||
-      (f.kind == FailureKind::None && allocator != nullptr && allocator->failures() > 0)) {
+  if (f.kind == FailureKind::NoMemory || (f.kind == FailureKind::None && memory.refusals() > 0)) {
     r.status = ParseStatus::NoMemory;
     r.message = "out of memory while reading the " + where(section);
     return r;
@@ -62,7 +110,7 @@ Reading failed(ReaderContext *ctx, const Section &section, const host::Allocator
 
 Reading fillSection(const ReaderInterface &reader, ReaderContext *ctx, const Section &section,
                     std::uint64_t size, const SectionHandlers &handlers,
-                    std::vector<Section> *announced, const host::Allocator *allocator) {
+                    std::vector<Section> *announced, const CountingServices &memory) {
   if (handlers.begin)
     handlers.begin(section);
   std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER);
@@ -104,7 +152,7 @@ Reading fillSection(const ReaderInterface &reader, ReaderContext *ctx, const Sec
     if (section.kind == Section::Kind::Main && handlers.progress)
       handlers.progress(percent);
     if (result == 0)
-      return failed(ctx, section, allocator);
+      return failed(ctx, section, memory);
     if (percent >= 100)
       return {};
   }
@@ -123,11 +171,12 @@ Reading readSections(HostStream *stream, std::uint64_t size, HostServices *memor
   std::optional<host::Allocator> heap;
   if (memory == nullptr)
     memory = heap.emplace().services();
-  const host::Allocator *counted = heap ? &*heap : nullptr;
+  CountingServices counted(memory);
 
   const ReaderInterface &reader = host::reader();
   std::uint32_t flag = 0;
-  ReaderContext *ctx = reader.allocateContext(fonts.data(), fonts.callback(), &flag, memory, 0);
+  ReaderContext *ctx =
+      reader.allocateContext(fonts.data(), fonts.callback(), &flag, counted.services(), 0);
   if (ctx == nullptr) {
     Reading r;
     r.status = ParseStatus::NoMemory;
