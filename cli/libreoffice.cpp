@@ -71,15 +71,15 @@ private:
   int errno_ = 0;
 };
 
+// The first line LibreOffice printed that says something about the
+// document (its warnings about Java do not).
 std::string firstLine(const std::string &text) {
   std::istringstream in(text);
-  std::string line, last;
-  while (std::getline(in, line)) {
-    // LibreOffice's own warnings about Java say nothing about the document.
+  std::string line;
+  while (std::getline(in, line))
     if (!line.empty() && line.find("javaldx") == std::string::npos)
       return line;
-  }
-  return last;
+  return {};
 }
 
 std::string readAll(const fs::path &path) {

@@ -219,6 +219,12 @@ void Listener::closeTable() {
   Text &t = text();
   if (!t.table)
     return;
+  // The last row gets all its cells.
+  while (t.column + 1 < static_cast<int>(t.tableShape.widths.size())) {
+    closeCell();
+    ++t.column;
+    openCell();
+  }
   closeCell();
   out_.closeTableRow();
   out_.closeTable();

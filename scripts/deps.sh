@@ -3,8 +3,12 @@
 # missing. Idempotent: does nothing on a machine that has them all.
 set -euo pipefail
 
+# The librevenge interface and xyw odt/epub need the -dev packages of the
+# second line; xyw docx and pdf need LibreOffice (libreoffice-writer-nogui)
+# at run time, which the tests use when it is there.
 packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libfmt-dev)
+  libcli11-dev nlohmann-json3-dev libfmt-dev
+  librevenge-dev libodfgen-dev libepubgen-dev libzip-dev)
 if [ "$#" -gt 0 ]; then
   packages+=("$@")
 fi
