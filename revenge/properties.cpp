@@ -92,9 +92,23 @@ RVNGPropertyList paragraphProperties(const ParagraphFormat &f, Break before,
   return p;
 }
 
+// A font name as the generators can carry it: letters, digits, spaces and
+// "-_.+" (a name is written unescaped into some attributes and into style
+// sheets, where a quote or "<" would end more than the name).
+std::string safeFontName(const std::string &name) {
+  std::string out;
+  for (char c : name)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+        c == '-' || c == '_' || c == '.' || c == '+')
+      out += c;
+  while (!out.empty() && out.back() == ' ')
+    out.pop_back();
+  return out.find_first_not_of(' ') == std::string::npos ? std::string() : out;
+}
+
 RVNGPropertyList spanProperties(const CharacterFormat &f, const std::vector<std::string> &fonts) {
   RVNGPropertyList p;
-  const std::string name = fontNameOf(fonts, f.font);
+  const std::string name = safeFontName(fontNameOf(fonts, f.font));
   if (!name.empty())
     p.insert("style:font-name", name.c_str());
   if (f.size > 0)

@@ -15,8 +15,8 @@ namespace {
 
 using namespace xyw::revenge;
 using xyw::revenge::test::ChoppyStream;
-using xyw::revenge::test::Parsed;
 using xyw::revenge::test::parseBytes;
+using xyw::revenge::test::Parsed;
 using xyw::revenge::test::Recorder;
 using xyw::test::doc;
 namespace fs = std::filesystem;
@@ -87,6 +87,11 @@ TEST(RevengeParse, FormattingBecomesOdfProperties) {
        "openSpan",
        "Arial",
        {"style:font-name=Arial", "fo:font-size=12pt"}},
+      {"font name kept to what style sheets can hold",
+       "{UFA&B<C>'D\\ x}Odd",
+       "openSpan",
+       "Odd",
+       {"style:font-name=ABCD x"}},
       {"default font",
        "Plain",
        "openSpan",
@@ -191,7 +196,7 @@ TEST(RevengeParse, ANewPageSpanWhereThePageChanges) {
   // The header changes on page 2, the page width on page 3; page 4 is as 3.
   // A page break comes after the paragraph that holds its command.
   Parsed run = parseBytes(doc("{RHA1;First}One{PG}\r\n{RHA1;Second}Two{PG}\r\n{PW11IN}Three{PG}\r\n"
-                           "Four\r\n\x1a"));
+                              "Four\r\n\x1a"));
   ASSERT_TRUE(run.result) << run.result.message;
   EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
   const auto spans = run.recorder.named("openPageSpan");
