@@ -11,14 +11,18 @@ namespace xyw::revenge {
 
 Detection detect(librevenge::RVNGInputStream &input) {
   std::string sample;
-  if (input.seek(0, librevenge::RVNG_SEEK_SET) == 0) {
-    while (sample.size() < host::kContentSampleSize) {
-      unsigned long got = 0;
-      const unsigned char *data = input.read(host::kContentSampleSize - sample.size(), got);
-      if (data == nullptr || got == 0)
-        break;
-      sample.append(reinterpret_cast<const char *>(data), got);
-    }
+  if (input.seek(0, librevenge::RVNG_SEEK_SET) != 0) {
+    Detection d;
+    d.kind = "unreadable";
+    d.reason = "the stream cannot be positioned at its start";
+    return d;
+  }
+  while (sample.size() < host::kContentSampleSize) {
+    unsigned long got = 0;
+    const unsigned char *data = input.read(host::kContentSampleSize - sample.size(), got);
+    if (data == nullptr || got == 0)
+      break;
+    sample.append(reinterpret_cast<const char *>(data), got);
   }
   const bool whole = input.isEnd() || sample.size() < host::kContentSampleSize;
   input.seek(0, librevenge::RVNG_SEEK_SET);

@@ -43,7 +43,7 @@ enum class Confidence {
 
 struct Detection {
   Confidence confidence = Confidence::None;
-  std::string kind;   // "document", "text", "empty", "program", "archive", ...
+  std::string kind;   // "document", "text", "empty", "program", "archive", ..., "unreadable"
   std::string reason; // for people: "12 embedded commands (LM, MD, FC, ...)"
   bool supported() const { return confidence != Confidence::None; }
 };
