@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "convert_fields.h"
 #include "convert_office.h"
 #include "convert_render.h"
 #include "spool.h"
@@ -121,32 +122,6 @@ std::string validUtf8(const std::string &s) {
   return out;
 }
 
-// A conversion that reads the document whole, then renders it from
-// memory: the reference for the streaming one.
-class WholeConversion final : public Conversion {
-public:
-  WholeConversion(OutputFormat format, const RenderOptions &options)
-      : format_(format), options_(options) {}
-
-  bool read(const std::string &path, std::string &error,
-            const std::function<void(std::uint32_t)> &progress) override {
-    LoadedDocument doc;
-    if (!loadDocument(path, doc, error, progress))
-      return false;
-    data_ = format_ == OutputFormat::Html ? renderHtml(doc, options_) : renderText(doc, options_);
-    return true;
-  }
-
-  bool writeTo(const Sink &sink, std::string &) override {
-    return sink(data_.data(), data_.size());
-  }
-
-private:
-  OutputFormat format_;
-  const RenderOptions &options_;
-  std::string data_;
-};
-
 // Output names in a directory: the input's name with the extension
 // replaced; when two inputs would meet, the whole input name plus the
 // extension, then a number.
@@ -186,8 +161,6 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
       ->check(CLI::Range(1u, 256u));
   command.add_option("--date", options.date,
                      "The date that date fields show, as YYYY-MM-DD (default: today)");
-  command.add_flag("--whole", options.whole, "Read each document whole before rendering it")
-      ->group("");
 }
 
 int runConversion(OutputFormat format, const ConvertOptions &options) {
@@ -290,7 +263,6 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
       // written until it has been read to the end without a fault.
       std::unique_ptr<Conversion> conversion =
           isDocumentFormat(format) ? makeDocumentConversion(format, mine, !options.date.empty())
-          : options.whole          ? std::make_unique<WholeConversion>(format, mine)
           : format == OutputFormat::Html ? makeHtmlConversion(mine)
                                          : makeTextConversion(mine);
       if (!conversion->read(job.input, error, update)) {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/routing.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -29,13 +28,13 @@ constexpr ModeRow kModeTable[21] = {
 std::uint32_t &flagOf(ReaderContext &ctx, std::uint32_t bit) {
   switch (bit) {
   case 1:
-    return ctx.chars.boldOn;
+    return ctx.text->format.chars.boldOn;
   case 2:
-    return ctx.chars.italicOn;
+    return ctx.text->format.chars.italicOn;
   case 4:
-    return ctx.chars.underlineOn;
+    return ctx.text->format.chars.underlineOn;
   default:
-    return ctx.chars.dnOn;
+    return ctx.text->format.chars.dnOn;
   }
 }
 
@@ -131,20 +130,20 @@ void applyMode(ReaderContext &ctx, const ModeRow *row) {
   }
 }
 
-int handleMD(ReaderContext &ctx) {
+int handleMD(ReaderContext &ctx, const Item &item) {
   // Spaces and "=" are dropped; four significant characters make no mode
   // name at all rather than a cut one.
   char name[5] = {};
   int kept = 0;
-  for (const char *p = argumentText(ctx); *p != '\0' && kept < 4; ++p)
+  for (const char *p = item.args; *p != '\0' && kept < 4; ++p)
     if (*p != ' ' && *p != '=')
       name[kept++] = *p;
   if (kept == 4)
     return kDone;
   const ModeRow *row = findMode(name);
-  if (ctx.cmd.inStyleDefinition != 0) {
+  if (ctx.text->cmd.inStyleDefinition != 0) {
     // A style records its mode; applying the style switches the flags.
-    StyleRecord *style = styleBeingDefined(ctx);
+    StyleRecord *style = item.target.style;
     if (style == nullptr)
       return kDone;
     std::memcpy(style->modeName, name, sizeof style->modeName);
@@ -154,9 +153,10 @@ int handleMD(ReaderContext &ctx) {
     }
     return kDone;
   }
-  std::memcpy(ctx.chars.modeName, name, sizeof ctx.chars.modeName);
+  CharGroup &chars = ctx.text->format.chars;
+  std::memcpy(chars.modeName, name, sizeof chars.modeName);
   if (row != nullptr) {
-    ctx.chars.currentMode = row;
+    chars.currentMode = row;
     applyMode(ctx, row);
   }
   return kDone;

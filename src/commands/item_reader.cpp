@@ -1,10 +1,10 @@
-#include "commands/reader.h"
+#include "commands/item_reader.h"
 
 #include "commands/arguments.h"
-#include "commands/handlers.h"
-#include "commands/input.h"
+#include "commands/command_table.h"
 #include "commands/styles.h"
-#include "commands/table.h"
+#include "commands/targets.h"
+#include "scanner/window.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -14,30 +14,31 @@ namespace {
 void clearName(CommandGroup &c) {
   c.cmdName[0] = '\0';
   c.nameLength = 0;
-  c.found = 0;
-  c.letterPending = 0;
+  c.rowFound = 0;
+  c.loneC = 0;
 }
 
 // The clean-up after every item: name and argument text emptied, the
 // argument buffer kept for the next item.
 void endItem(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   clearName(c);
   clearArguments(ctx);
   c.skipNested = 0;
   c.cmdState = 0;
   c.fieldCount = 0;
-  c.checkNext = 0;
-  c.commaPending = 0;
+  c.afterCopiedByte = 0;
+  c.tabCommaPending = 0;
   c.handlerResume = 0;
-  c.captureCount = 0;
+  c.capture = Capture::Undecided;
+  c.prefixLength = 0;
   c.step = CommandStep::ItemStart;
 }
 
 // The command's closing 0xAF (or the end of the text) also ends a style or
 // note format definition that its items were writing.
 void endCommand(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   c.inCommand = 0;
   c.cmdState = 0;
   c.step = CommandStep::ItemStart;
@@ -49,17 +50,17 @@ void endCommand(ReaderContext &ctx) {
 // Appends capital letters to the mnemonic until a row matches. Returns
 // false when the window ran out before the mnemonic was decided.
 bool collectMnemonic(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   for (;;) {
     if (windowExhausted(ctx))
       return false;
-    const std::uint8_t b = *ctx.in;
-    if (c.letterPending != 0) {
+    const std::uint8_t b = *ctx.text->in;
+    if (c.loneC != 0) {
       // A lone "C" is looked up only before a digit, so that CO and CT
       // are reached.
-      c.letterPending = 0;
+      c.loneC = 0;
       if (isDigit(b) && lookupCommand(ctx) != 0) {
-        c.found = 1;
+        c.rowFound = 1;
         break;
       }
     }
@@ -69,27 +70,25 @@ bool collectMnemonic(ReaderContext &ctx) {
     c.cmdName[c.nameLength] = '\0';
     consume(ctx);
     if (c.nameLength == 1 && b == 'C') {
-      c.letterPending = 1;
+      c.loneC = 1;
       continue;
     }
     if (lookupCommand(ctx) != 0) {
-      c.found = 1;
+      c.rowFound = 1;
       break;
     }
   }
-  if (c.found == 0) {
-    c.cmdHandler = skipCommand;
-    c.cmdMaxFields = 0;
-  }
+  if (c.rowFound == 0)
+    c.row = &skipRow();
   return true;
 }
 
 // Passes over a tab-delimited span up to and including its closing tab.
 // Returns false when the window ran out inside it.
 bool passSpan(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *ctx.text->in;
     if (b == kEndOfFile)
       break;
     consume(ctx);
@@ -101,8 +100,7 @@ bool passSpan(ReaderContext &ctx) {
   if (c.boundaryPending != 0 && windowExhausted(ctx))
     return false;
   c.boundaryPending = 0;
-  c.cmdHandler = skipCommand;
-  c.cmdMaxFields = 0;
+  c.row = &skipRow();
   return true;
 }
 
@@ -110,26 +108,29 @@ bool passSpan(ReaderContext &ctx) {
 // counting nested delimiters; the bytes count toward the latest header or
 // footer range. Returns Pending when the window ran out.
 Collect passNested(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
   // Only a range that was recorded for the latest header or footer grows.
-  StreamRange *range =
-      ctx.streams != nullptr && ctx.streamCount > 0 && ctx.streamRecorded == ctx.streamCount
-          ? &ctx.streams[ctx.streamCount - 1]
-          : nullptr;
+  StreamRange *range = ctx.doc.streams != nullptr && ctx.doc.streamCount > 0 &&
+                               ctx.doc.streamRecorded == ctx.doc.streamCount
+                           ? &ctx.doc.streams[ctx.doc.streamCount - 1]
+                           : nullptr;
   while (!windowExhausted(ctx)) {
     const std::uint32_t left = windowLeft(ctx);
     std::uint32_t n = 0;
-    while (n < left && ctx.in[n] != kCommandOpen && ctx.in[n] != kCommandClose &&
-           ctx.in[n] != kEndOfFile)
+    while (n < left && ctx.text->in[n] != kCommandOpen && ctx.text->in[n] != kCommandClose &&
+           ctx.text->in[n] != kEndOfFile)
       ++n;
     if (range != nullptr)
       range->length += n;
     advance(ctx, n);
     if (n == left)
       break;
-    const std::uint8_t b = *ctx.in;
-    if (b == kEndOfFile)
+    const std::uint8_t b = *ctx.text->in;
+    if (b == kEndOfFile) {
+      // The header or footer text that RH or RF passes over never ends.
+      recordFailure(ctx, FailureKind::CutCommand);
       return Collect::Failed;
+    }
     if (b == kCommandClose && c.skipDepth == 1)
       return Collect::Done;
     c.skipDepth = b == kCommandOpen ? c.skipDepth + 1 : c.skipDepth - 1;
@@ -142,54 +143,40 @@ Collect passNested(ReaderContext &ctx) {
 
 } // namespace
 
-void clearArguments(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+void clearArguments(CommandGroup &c) {
   if (c.cmdArgs != nullptr)
     c.cmdArgs[0] = '\0';
   c.cmdArgsLength = 0;
 }
 
-void resetCommandState(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
-  clearName(c);
-  clearArguments(ctx);
-  c.cmdHandler = nullptr;
-  c.cmdMaxFields = 0;
-  c.inCommand = 0;
-  c.inStyleDefinition = 0;
-  c.inNoteFormat = 0;
-  c.skipNested = 0;
-  c.boundaryPending = 0;
-  c.cmdState = 0;
-  c.step = CommandStep::ItemStart;
-  c.fieldCount = 0;
-  c.checkNext = 0;
-  c.commaPending = 0;
-  c.lastByte = 0;
-  c.skipDepth = 0;
-  c.handlerResume = 0;
-  c.captureCount = 0;
-  ctx.argsContinued = 0;
-  ctx.footnoteStart = 0;
-  ctx.footnoteDepth = 1;
+void clearArguments(ReaderContext &ctx) { clearArguments(ctx.text->cmd); }
+
+void resetCommandState(CommandGroup &c) {
+  // Everything but the argument buffer, which is kept for the next text.
+  char *args = c.cmdArgs;
+  const std::uint32_t capacity = c.cmdArgsCapacity;
+  c = CommandGroup{};
+  c.cmdArgs = args;
+  c.cmdArgsCapacity = capacity;
+  clearArguments(c);
+  c.footnoteDepth = 1;
 }
 
 int lookupCommand(ReaderContext &ctx) {
-  const CommandRow *row = findCommand(ctx.cmd.cmdName, ctx.cmd.nameLength);
+  const CommandRow *row = findCommand(ctx.text->cmd.cmdName, ctx.text->cmd.nameLength);
   if (row == nullptr)
     return 0;
-  ctx.cmd.cmdHandler = row->handler;
-  ctx.cmd.cmdMaxFields = row->maxFields;
+  ctx.text->cmd.row = row;
   return 1;
 }
 
-int skipCommand(ReaderContext &ctx) {
+int skipCommand(ReaderContext &ctx, const Item &) {
   while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *ctx.text->in;
     if (b == kEndOfFile || b == kCommandClose)
       return kDone;
     // A capital letter right after a comma begins the next item.
-    if (isCapital(b) && ctx.cmd.lastByte == ',')
+    if (isCapital(b) && ctx.text->cmd.lastByte == ',')
       return kDone;
     consume(ctx);
   }
@@ -197,7 +184,9 @@ int skipCommand(ReaderContext &ctx) {
 }
 
 int readEmbeddedCommand(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  CommandGroup &c = ctx.text->cmd;
+  if (c.inCommand == 0)
+    c.commandOffset = inputOffset(ctx);
   c.inCommand = 1;
   int result = kDone;
   for (;;) {
@@ -208,7 +197,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::ItemStart: {
       if (windowExhausted(ctx))
         return kDone;
-      const std::uint8_t b = *ctx.in;
+      const std::uint8_t b = *ctx.text->in;
       // The command's end is taken even with the output full: at the end of
       // the text no later window would come to close it.
       if (b == kCommandClose || b == kEndOfFile) {
@@ -229,7 +218,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::ItemComma:
       if (windowExhausted(ctx))
         return kDone;
-      if (*ctx.in == ',')
+      if (*ctx.text->in == ',')
         consume(ctx);
       c.step = CommandStep::MnemonicStart;
       [[fallthrough]];
@@ -237,7 +226,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       if (windowExhausted(ctx))
         return kDone;
       c.cmdState = 1;
-      if (*ctx.in == 0x09) {
+      if (*ctx.text->in == 0x09) {
         consume(ctx);
         c.boundaryPending = 1;
         c.step = CommandStep::Span;
@@ -254,13 +243,13 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::AfterMnemonic: {
       if (windowExhausted(ctx))
         return kDone;
-      const std::uint8_t b = *ctx.in;
+      const std::uint8_t b = *ctx.text->in;
       if (b == ',' || b == kCommandClose || b == kEndOfFile) {
         c.step = CommandStep::Dispatch;
         goto dispatch;
       }
-      if (c.cmdHandler == handleFN) {
-        // FN's text keeps its nested commands (the handler stands for the row).
+      if (c.row->form == ArgumentForm::FootnoteText) {
+        // FN's text keeps its nested commands.
         beginFootnoteText(ctx);
         c.step = CommandStep::FootnoteArgs;
         goto arguments;
@@ -272,7 +261,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::ArgsStart:
       if (windowExhausted(ctx))
         return kDone;
-      if (*ctx.in == '=')
+      if (*ctx.text->in == '=')
         consume(ctx);
       c.step = CommandStep::Args;
       [[fallthrough]];
@@ -301,7 +290,7 @@ int readEmbeddedCommand(ReaderContext &ctx) {
         c.handlerResume = 0;
       }
       c.cmdState = 3;
-      result = c.cmdHandler(ctx);
+      result = c.row->handler(ctx, currentItem(ctx, *c.row));
       if (result == kNeedInput) {
         // Only a handler that met the end of the window waits for more.
         if (windowExhausted(ctx)) {
