@@ -287,16 +287,20 @@ TEST(RevengeParse, AFailureMakesNoCallAndSaysWhy) {
     std::string message;
   } cases[] = {
       // The message names what the reader records of its failure (kind,
-      // mnemonic, offset), and always the text it failed in.
-      {doc("Start\r\n{PW1XX}After\r\n\x1a"), ParseStatus::ReaderFailed, "(main text)"},
-      {doc("text {LM1IN"), ParseStatus::ReaderFailed, "(main text)"},
-      {doc("{RHA1;{LS2XX}head}Body\r\n\x1a"), ParseStatus::ReaderFailed, "(header 1)"},
+      // mnemonic, offset) and the text it failed in.
+      {doc("Start\r\n{PW1XX}After\r\n\x1a"), ParseStatus::ReaderFailed,
+       "unknown unit in PW at byte 7 (main text)"},
+      {doc("text {LM1IN"), ParseStatus::ReaderFailed,
+       "the text ends inside a command in LM at byte 5 (main text)"},
+      {doc("{RHA1;{LS2XX}head}Body\r\n\x1a"), ParseStatus::ReaderFailed,
+       "unknown unit in LS at byte 6 (header 1)"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);
     Parsed run = parseBytes(c.document);
     EXPECT_EQ(run.result.status, c.status);
-    EXPECT_NE(run.result.message.find(c.message), std::string::npos) << run.result.message;
+    EXPECT_EQ(run.result.message, c.message);
+    EXPECT_TRUE(run.result.offset.has_value());
     EXPECT_TRUE(run.recorder.calls.empty()) << run.recorder.joined();
   }
 }
