@@ -114,7 +114,7 @@ TEST(NoteMarks, NoteTextRunningIntoTheEndOfTheFileFails) {
 // The records an item of the command `mnemonic` would write now.
 xyw::Target targetOf(ReaderContext &ctx, const char *mnemonic) {
   const xyw::CommandRow *row = xyw::findCommand(mnemonic, std::strlen(mnemonic));
-  return xyw::resolveTarget(ctx, row != nullptr ? *row : xyw::skipRow());
+  return *xyw::resolveTarget(ctx, row != nullptr ? *row : xyw::skipRow());
 }
 
 int callFM(ReaderContext &ctx) {
@@ -127,6 +127,7 @@ struct Context {
   static std::unique_ptr<ReaderContext> fresh() {
     auto c = std::make_unique<ReaderContext>();
     c->text = &c->main;
+    xyw::bindOwnTarget(c->main);
     return c;
   }
   char args[8] = {};

@@ -132,13 +132,14 @@ std::uint32_t fieldLength(const std::uint8_t *field, std::uint32_t size) {
 // DC 8 links the outline to the style named "#0": it takes the current
 // tab stops and indents as the base of every level.
 void linkOutlineBase(ReaderContext &ctx) {
+  Text &t = *ctx.text;
   const std::int32_t index = findStyle(ctx, "#0");
   StyleRecord *base = styleAt(ctx, index);
   if (base == nullptr)
     return;
   ctx.doc.outlineBaseStyle = static_cast<std::uint32_t>(index);
   ParaGroup &to = base->para;
-  const ParaGroup &from = ctx.text->format.para;
+  const ParaGroup &from = t.format.para;
   std::memset(to.tabTypes, 0, sizeof to.tabTypes);
   std::memset(to.tabPositions, 0, sizeof to.tabPositions);
   std::int32_t count = from.tabCount;
@@ -163,11 +164,12 @@ void linkOutlineBase(ReaderContext &ctx) {
 // the level's suffix: printable bytes are kept (at most 7), a tab asks for
 // a tab after it. Returns kNeedInput when the window ends first.
 int captureSuffix(ReaderContext &ctx, StyleRecord *style) {
-  while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.text->in;
+  Text &t = *ctx.text;
+  while (!windowExhausted(t)) {
+    const std::uint8_t b = *t.in;
     if (b == kCommandClose || b == 0xFF || b == kEndOfFile)
       return kDone;
-    consume(ctx);
+    consume(t);
     if (style == nullptr)
       continue;
     if (b == 0x09) {
@@ -238,16 +240,17 @@ int handleDC(ReaderContext &ctx, const Item &item) {
 // last item of an outline level's definition it instead names the level's
 // counter and captures the suffix text that follows the command.
 int handleC(ReaderContext &ctx, const Item &item) {
+  Text &t = *ctx.text;
   const char *p = item.args;
   if (*p == '\0')
     return kDone;
   const std::uint32_t n = leadingNumber(&p);
-  StyleRecord *style = item.target.style;
-  if (ctx.text->cmd.handlerResume == 0) {
-    const bool defining = ctx.doc.outlineDefinition != 0 || ctx.text->cmd.inStyleDefinition != 0;
+  StyleRecord *style = item.target->style;
+  if (t.cmd.handlerResume == 0) {
+    const bool defining = ctx.doc.outlineDefinition != 0 || t.cmd.inStyleDefinition != 0;
     if (*p != '-' && !defining && n <= kLastCounter)
       ctx.doc.counters[n].counterValue = step(ctx.doc.counters[n].counterValue, 1);
-    if (ctx.doc.outlineDefinition == 0 || ctx.text->cmd.inStyleDefinition == 0) {
+    if (ctx.doc.outlineDefinition == 0 || t.cmd.inStyleDefinition == 0) {
       // The number is content: the formatting given before it comes first.
       if (n <= kLastCounter) {
         flushPending(ctx);
@@ -259,14 +262,14 @@ int handleC(ReaderContext &ctx, const Item &item) {
       style->outlineCounter = n;
       style->outlineNumbered = 1;
     }
-    ctx.text->cmd.capture = Capture::Undecided;
+    t.cmd.capture = Capture::Undecided;
   }
-  CommandGroup &c = ctx.text->cmd;
+  CommandGroup &c = t.cmd;
   if (c.capture == Capture::Undecided) {
-    if (windowExhausted(ctx))
+    if (windowExhausted(t))
       return kNeedInput;
-    if (current(ctx) == kCommandClose) {
-      consume(ctx);
+    if (*t.in == kCommandClose) {
+      consume(t);
       c.capture = Capture::Suffix;
       // The captured text replaces the suffix of an earlier definition.
       if (style != nullptr) {
@@ -285,14 +288,15 @@ int handleC(ReaderContext &ctx, const Item &item) {
 }
 
 int outlineLeftMargin(ReaderContext &ctx, double v) {
-  StyleRecord *s = styleAt(ctx, ctx.text->format.currentStyle);
+  Text &t = *ctx.text;
+  StyleRecord *s = styleAt(ctx, t.format.currentStyle);
   if (s == nullptr)
     return kDone;
-  if (ctx.text->cmd.handlerResume == 0) {
+  if (t.cmd.handlerResume == 0) {
     // Before the first record there is no previous level: it reads as zeros.
     static constexpr StyleRecord kNoRecord{};
     const StyleRecord *previous =
-        styleAt(ctx, static_cast<std::int64_t>(ctx.text->format.currentStyle) - 1);
+        styleAt(ctx, static_cast<std::int64_t>(t.format.currentStyle) - 1);
     if (previous == nullptr)
       previous = &kNoRecord;
     const StyleRecord *base = styleAt(ctx, ctx.doc.outlineBaseStyle);
@@ -324,21 +328,21 @@ int outlineLeftMargin(ReaderContext &ctx, double v) {
     }
     if (count > 0)
       para.tabStopsPending = 1;
-    if (ctx.text->cmd.inStyleDefinition == 0)
+    if (t.cmd.inStyleDefinition == 0)
       return kDone;
     // The text after the command is the level's prefix.
     std::memset(s->outlinePrefix, 0, sizeof s->outlinePrefix);
     s->outlineLeadingTab = 0;
-    ctx.text->cmd.prefixLength = 0;
+    t.cmd.prefixLength = 0;
   }
-  std::uint8_t &stored = ctx.text->cmd.prefixLength;
+  std::uint8_t &stored = t.cmd.prefixLength;
   while (stored < sizeof s->outlinePrefix) {
-    if (windowExhausted(ctx))
+    if (windowExhausted(t))
       return kNeedInput;
-    const std::uint8_t b = *ctx.text->in;
+    const std::uint8_t b = *t.in;
     if (b == kCommandOpen || b == kEndOfFile)
       break;
-    consume(ctx);
+    consume(t);
     if (b == 0x09)
       s->outlineLeadingTab = 1;
     else if (b >= 0x20 && b <= 0x7F)

@@ -24,7 +24,7 @@ int setColor(ReaderContext &ctx, const Item &item, bool background) {
       return kDone;
     color |= (static_cast<std::uint32_t>(truncateToInt(component)) & 0xFF) << shift;
   }
-  ColorSetting &target = *item.target.colors;
+  ColorSetting &target = *item.target->colors;
   (background ? target.bgColor : target.fgColor) = color;
   (background ? target.bgColorPending : target.fgColorPending) = 1;
   return kDone;
@@ -34,8 +34,8 @@ int setColor(ReaderContext &ctx, const Item &item, bool background) {
 
 int handleUF(ReaderContext &ctx, const Item &item) {
   // The name goes to the host as it stands (cut to 31 characters).
-  item.target.font->fontNumber = registerFont(ctx, item.args);
-  item.target.font->fontPending = 1;
+  item.target->font->fontNumber = registerFont(ctx, item.args);
+  item.target->font->fontPending = 1;
   return kDone;
 }
 
@@ -45,8 +45,8 @@ int handleSZ(ReaderContext &ctx, const Item &item) {
   if (!twips(f, &v))
     return kFailed;
   // Twips to whole points.
-  item.target.font->fontSize = truncateToInt(v / 20.0);
-  item.target.font->fontPending = 1;
+  item.target->font->fontSize = truncateToInt(v / 20.0);
+  item.target->font->fontPending = 1;
   return kDone;
 }
 

@@ -8,22 +8,10 @@
 
 namespace xyw {
 
-// The records a handler writes, resolved by the command reader before it
-// calls the handler: the style being defined, the note format being
-// defined, or the text's own formatting, as far as the command's row allows
-// (a group that a record lacks is the text's).
-struct Target {
-  PageSetting *page;
-  ParaGroup *para;
-  FontSetting *font;
-  ColorSetting *colors;
-  StyleRecord *style; // the style being defined, if the row writes styles; else null
-};
-
 struct Item {
   const char *args;     // the argument text, zero-terminated; "" when the item has none
   std::uint32_t length; // its bytes, zero bytes included
-  Target target;
+  const Target *target; // the text's own groups, or those of the definition under way
 };
 
 // A handler returns kDone (also when it ignored the item), kFailed (with the

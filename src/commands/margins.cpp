@@ -16,8 +16,8 @@ int handleLM(ReaderContext &ctx, const Item &item) {
   // path may wait for the next window while it captures the level's text.
   if (ctx.doc.outlineDefinition != 0)
     return outlineLeftMargin(ctx, v);
-  item.target.page->leftMargin = v;
-  item.target.page->pageLayoutPending = 1;
+  item.target->page->leftMargin = v;
+  item.target->page->pageLayoutPending = 1;
   return kDone;
 }
 
@@ -31,7 +31,7 @@ int handleRM(ReaderContext &ctx, const Item &item) {
     return kDone;
   if (!twips(f, &v))
     return kFailed;
-  PageSetting &target = *item.target.page;
+  PageSetting &target = *item.target->page;
   const PageSetting &text = ctx.text->format.page.layout;
   const auto inForce = [&](double PageSetting::*field) {
     return &target != &text && target.*field != 0 ? target.*field : text.*field;
@@ -44,7 +44,7 @@ int handleRM(ReaderContext &ctx, const Item &item) {
 
 int handleOF(ReaderContext &ctx, const Item &item) {
   Fields f = fieldsOf(ctx, item);
-  PageSetting &target = *item.target.page;
+  PageSetting &target = *item.target->page;
   if (!more(f))
     return kDone;
   if (!twips(f, &target.leftOffset))
@@ -59,7 +59,7 @@ int handleOF(ReaderContext &ctx, const Item &item) {
 int handleIP(ReaderContext &ctx, const Item &item) {
   // An empty text still sets the first-line indent: it reads as 0.
   Fields f = fieldsOf(ctx, item);
-  ParaGroup &target = *item.target.para;
+  ParaGroup &target = *item.target->para;
   double *indents[3] = {&target.firstLineIndent, &target.leftIndent, &target.rightIndent};
   for (int i = 0; i < 3 && (i == 0 || more(f)); ++i) {
     if (!twips(f, indents[i]))

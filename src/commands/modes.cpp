@@ -25,22 +25,22 @@ constexpr ModeRow kModeTable[21] = {
 };
 
 // The flag of attribute bit 1, 2, 4 or 8.
-std::uint32_t &flagOf(ReaderContext &ctx, std::uint32_t bit) {
+std::uint32_t &flagOf(CharGroup &chars, std::uint32_t bit) {
   switch (bit) {
   case 1:
-    return ctx.text->format.chars.boldOn;
+    return chars.boldOn;
   case 2:
-    return ctx.text->format.chars.italicOn;
+    return chars.italicOn;
   case 4:
-    return ctx.text->format.chars.underlineOn;
+    return chars.underlineOn;
   default:
-    return ctx.text->format.chars.dnOn;
+    return chars.dnOn;
   }
 }
 
 // Switches one attribute on or off, writing a token only when it changes.
-void switchAttribute(ReaderContext &ctx, std::uint32_t bit, bool on) {
-  std::uint32_t &flag = flagOf(ctx, bit);
+void switchAttribute(ReaderContext &ctx, CharGroup &chars, std::uint32_t bit, bool on) {
+  std::uint32_t &flag = flagOf(chars, bit);
   if ((flag == 1) == on)
     return;
   writeAttribute(ctx, on ? kOn | bit : bit);
@@ -101,29 +101,30 @@ const ModeRow *findMode(const char *name) {
 void applyMode(ReaderContext &ctx, const ModeRow *row) {
   if (row == nullptr)
     return;
+  CharGroup &chars = ctx.text->format.chars;
   if (row->keepOthers == 0)
     for (std::uint32_t bit = 1; bit <= 8; bit <<= 1)
-      switchAttribute(ctx, bit, false);
+      switchAttribute(ctx, chars, bit, false);
   switch (row->code) {
   case 0x8003:
-    switchAttribute(ctx, 1, true);
-    switchAttribute(ctx, 2, true);
+    switchAttribute(ctx, chars, 1, true);
+    switchAttribute(ctx, chars, 2, true);
     break;
   case 0x8005:
-    switchAttribute(ctx, 1, true);
-    switchAttribute(ctx, 4, true);
+    switchAttribute(ctx, chars, 1, true);
+    switchAttribute(ctx, chars, 4, true);
     break;
   case 0x8001:
   case 0x8002:
   case 0x8004:
   case 0x8008:
-    switchAttribute(ctx, row->code & 0xF, true);
+    switchAttribute(ctx, chars, row->code & 0xF, true);
     break;
   case 0x0001:
   case 0x0002:
   case 0x0004:
   case 0x0008:
-    switchAttribute(ctx, row->code, false);
+    switchAttribute(ctx, chars, row->code, false);
     break;
   default:
     break;
@@ -131,6 +132,7 @@ void applyMode(ReaderContext &ctx, const ModeRow *row) {
 }
 
 int handleMD(ReaderContext &ctx, const Item &item) {
+  Text &t = *ctx.text;
   // Spaces and "=" are dropped; four significant characters make no mode
   // name at all rather than a cut one.
   char name[5] = {};
@@ -141,9 +143,9 @@ int handleMD(ReaderContext &ctx, const Item &item) {
   if (kept == 4)
     return kDone;
   const ModeRow *row = findMode(name);
-  if (ctx.text->cmd.inStyleDefinition != 0) {
+  if (t.cmd.inStyleDefinition != 0) {
     // A style records its mode; applying the style switches the flags.
-    StyleRecord *style = item.target.style;
+    StyleRecord *style = item.target->style;
     if (style == nullptr)
       return kDone;
     std::memcpy(style->modeName, name, sizeof style->modeName);
@@ -153,7 +155,7 @@ int handleMD(ReaderContext &ctx, const Item &item) {
     }
     return kDone;
   }
-  CharGroup &chars = ctx.text->format.chars;
+  CharGroup &chars = t.format.chars;
   std::memcpy(chars.modeName, name, sizeof chars.modeName);
   if (row != nullptr) {
     chars.currentMode = row;

@@ -24,19 +24,20 @@ int setPageField(ReaderContext &ctx, const Item &item, double PageSetting::*fiel
     next(f);
   if (!unitKnown(f))
     return kFailed;
-  item.target.page->*field = value(f);
-  item.target.page->pageLayoutPending = 1;
+  item.target->page->*field = value(f);
+  item.target->page->pageLayoutPending = 1;
   return kDone;
 }
 
 // A break is asked for only when nothing but the command's end follows
 // the mnemonic; the fill loop writes it after the paragraph's end.
 int askPageBreak(ReaderContext &ctx) {
-  if (windowExhausted(ctx))
+  Text &t = *ctx.text;
+  if (windowExhausted(t))
     return kNeedInput;
-  const std::uint8_t after = current(ctx);
+  const std::uint8_t after = *t.in;
   if (after == kCommandClose || after == ',')
-    ctx.text->format.page.pageBreakPending = 1;
+    t.format.page.pageBreakPending = 1;
   return kDone;
 }
 
@@ -78,26 +79,27 @@ int handlePB(ReaderContext &ctx, const Item &) { return askPageBreak(ctx); }
 int handlePG(ReaderContext &ctx, const Item &) { return askPageBreak(ctx); }
 
 int handleSP(ReaderContext &ctx, const Item &item) {
+  Text &t = *ctx.text;
   if (item.args[0] == '\0')
     return kDone;
-  ctx.text->format.page.pageNumberFormat = pageNumberFormatOf(item.args[0]);
+  t.format.page.pageNumberFormat = pageNumberFormatOf(item.args[0]);
   return kDone;
 }
 
 // A page number is content: the formatting given before it comes first.
 int handlePN(ReaderContext &ctx, const Item &) {
+  Text &t = *ctx.text;
   flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER,
-                      static_cast<std::uint8_t>(ctx.text->format.page.pageNumberFormat),
-                      kPageNumberField);
+                      static_cast<std::uint8_t>(t.format.page.pageNumberFormat), kPageNumberField);
   return kDone;
 }
 
 int handleFP(ReaderContext &ctx, const Item &) {
+  Text &t = *ctx.text;
   flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER_2,
-                      static_cast<std::uint8_t>(ctx.text->format.page.pageNumberFormat),
-                      kPageNumberField);
+                      static_cast<std::uint8_t>(t.format.page.pageNumberFormat), kPageNumberField);
   return kDone;
 }
 

@@ -12,8 +12,8 @@ namespace {
 constexpr double kTwipsPerLine = 240.0;
 
 int setAlignment(const Item &item, std::uint8_t code) {
-  item.target.para->alignment = code;
-  item.target.para->paraIndentPending = 1;
+  item.target->para->alignment = code;
+  item.target->para->paraIndentPending = 1;
   return kDone;
 }
 
@@ -27,7 +27,7 @@ int handleJU(ReaderContext &, const Item &item) { return setAlignment(item, 3); 
 // NJ never overrides an indent or alignment change that is still waiting.
 // Inside a definition it touches only the record being defined.
 int handleNJ(ReaderContext &, const Item &item) {
-  ParaGroup &target = *item.target.para;
+  ParaGroup &target = *item.target->para;
   if (target.paraIndentPending == 0) {
     target.alignment = 0;
     target.paraIndentPending = 1;
@@ -37,7 +37,7 @@ int handleNJ(ReaderContext &, const Item &item) {
 
 int handleLL(ReaderContext &ctx, const Item &item) {
   Fields f = fieldsOf(ctx, item);
-  ParaGroup &target = *item.target.para;
+  ParaGroup &target = *item.target->para;
   if (!twips(f, &target.paraSpacing))
     return kFailed;
   target.paraSpacingPending = 1;
@@ -60,8 +60,8 @@ int handleLS(ReaderContext &ctx, const Item &item) {
   double v = 0.0;
   if (!twips(f, &v))
     return kFailed;
-  item.target.para->lineSpacing = v / kTwipsPerLine;
-  item.target.para->lineSpacingPending = 1;
+  item.target->para->lineSpacing = v / kTwipsPerLine;
+  item.target->para->lineSpacingPending = 1;
   return kDone;
 }
 
@@ -69,8 +69,8 @@ int handleLS(ReaderContext &ctx, const Item &item) {
 // part.
 int handleAL(ReaderContext &ctx, const Item &item) {
   Fields f = fieldsOf(ctx, item);
-  item.target.para->autoLeading = number(f) == 1.0 ? 1 : 0;
-  item.target.para->lineSpacingPending = 1;
+  item.target->para->autoLeading = number(f) == 1.0 ? 1 : 0;
+  item.target->para->lineSpacingPending = 1;
   return kDone;
 }
 
@@ -79,8 +79,8 @@ int handleEL(ReaderContext &ctx, const Item &item) {
   double v = 0.0;
   if (!twips(f, &v))
     return kFailed;
-  item.target.para->extraLeading = v / kTwipsPerLine;
-  item.target.para->lineSpacingPending = 1;
+  item.target->para->extraLeading = v / kTwipsPerLine;
+  item.target->para->lineSpacingPending = 1;
   return kDone;
 }
 

@@ -58,7 +58,7 @@ int handleTS(ReaderContext &ctx, const Item &item) {
   }
   if (count == 0)
     return kDone;
-  ParaGroup &target = *item.target.para;
+  ParaGroup &target = *item.target->para;
   for (int i = 0; i < kMaxTabs; ++i) {
     target.tabTypes[i] = kinds[i];
     target.tabPositions[i] = positions[i];
@@ -71,8 +71,8 @@ int handleTS(ReaderContext &ctx, const Item &item) {
 // TR knows the style being defined and the text; a note format has no reset
 // of its own, so inside one TR resets the text's stops.
 int handleTR(ReaderContext &, const Item &item) {
-  setDefaultTabs(*item.target.para);
-  item.target.para->tabStopsPending = 1;
+  setDefaultTabs(*item.target->para);
+  item.target->para->tabStopsPending = 1;
   return kDone;
 }
 

@@ -14,7 +14,7 @@ StyleRecord *styleBeingDefined(ReaderContext &ctx) {
   return &ctx.doc.styles[current];
 }
 
-Target resolveTarget(ReaderContext &ctx, const CommandRow &row) {
+Target definedTarget(ReaderContext &ctx, const CommandRow &row) {
   Formatting &f = ctx.text->format;
   Target target{&f.page.layout, &f.para, &f.chars.font, &f.chars.colors, nullptr};
   if ((row.writes & kStyle) != 0) {
@@ -30,15 +30,6 @@ Target resolveTarget(ReaderContext &ctx, const CommandRow &row) {
     target.font = &format.font;
   }
   return target;
-}
-
-Item currentItem(ReaderContext &ctx, const CommandRow &row) {
-  const CommandGroup &c = ctx.text->cmd;
-  // An item without argument text reads as one with an empty text, whether
-  // or not an earlier item has made the buffer exist.
-  Item item{c.cmdArgs != nullptr ? c.cmdArgs : "", c.cmdArgs != nullptr ? c.cmdArgsLength : 0,
-            resolveTarget(ctx, row)};
-  return item;
 }
 
 char *copyArgumentText(ReaderContext &ctx, const Item &item) {

@@ -134,6 +134,18 @@ struct StyleRecord {
 
 struct CommandRow;
 
+// The records a handler writes, resolved by the command reader before it
+// calls the handler: the style being defined, the note format being
+// defined, or the text's own formatting, as far as the command's row allows
+// (a group that a record lacks is the text's).
+struct Target {
+  PageSetting *page;
+  ParaGroup *para;
+  FontSetting *font;
+  ColorSetting *colors;
+  StyleRecord *style; // the style being defined, if the row writes styles; else null
+};
+
 // How far a handler's capture of the input after its item has come (C's
 // suffix after the last item of an outline level's definition).
 enum class Capture : std::uint8_t {
@@ -274,6 +286,8 @@ struct Text {
   ScanCarry carry;
   CommandGroup cmd;
   Formatting format;
+  Target own;     // the text's own groups: where items write outside definitions
+  Target defined; // where the current item writes while a definition is open
 };
 
 struct Document {

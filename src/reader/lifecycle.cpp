@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "commands/targets.h"
 #include "reader/host.h"
 #include "scanner/fill_loop.h"
 #include "tokens/formatting.h"
@@ -23,6 +24,8 @@ ReaderContext *allocateContext(std::uintptr_t fontCallbackData, XywFontCallback 
   ctx->fontCallback = fontCallback;
   ctx->host = host;
   ctx->text = &ctx->main;
+  bindOwnTarget(ctx->main);
+  bindOwnTarget(ctx->sub);
   return ctx;
 }
 
