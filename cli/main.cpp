@@ -13,6 +13,7 @@ int main(int argc, char **argv) {
   xyw::cli::addDumpCommand(app);
   xyw::cli::addTextCommand(app);
   xyw::cli::addHtmlCommand(app);
+  xyw::cli::addDocumentCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {

@@ -17,12 +17,16 @@
 # Any other argument is taken as a package name.
 set -euo pipefail
 
+# The librevenge interface and xyw odt/epub need the document libraries of
+# the second line; they are part of the default build.
 build=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libcli11-dev
-  nlohmann-json3-dev help2man)
+  nlohmann-json3-dev help2man librevenge-dev libodfgen-dev libepubgen-dev libzip-dev)
 i386=(g++-multilib)
 clang=(clang libclang-rt-14-dev)
 windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
 packaging=(pkgconf dpkg-dev file)
+# xyw docx and pdf run LibreOffice; its check reads the results back.
+office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils)
 
 ((${#} > 0)) || set -- build
 wanted=()
@@ -33,8 +37,12 @@ for arg in "$@"; do
     clang) wanted+=("${clang[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     packaging) wanted+=("${packaging[@]}") ;;
+    office) wanted+=("${office[@]}") ;;
     browser) ;; # checked by what it runs, below
-    ci) wanted+=("${build[@]}" "${i386[@]}" "${clang[@]}" "${windows[@]}" "${packaging[@]}") ;;
+    ci)
+      wanted+=("${build[@]}" "${i386[@]}" "${clang[@]}" "${windows[@]}" "${packaging[@]}"
+        "${office[@]}")
+      ;;
     *) wanted+=("$arg") ;;
   esac
 done
