@@ -56,4 +56,21 @@ for host in "$work/cmake/host_shared" "$work/host_pkgconfig"; do
     exit 1
   fi
 done
+# The librevenge interface, where it was installed: through CMake and
+# through pkg-config, a program reads the letter into librevenge's own
+# plain-text generator.
+if [[ -f $pcdir/xywreader-librevenge.pc ]]; then
+  [[ -x $work/cmake/revenge_host ]] || { echo "error: no revenge_host from the CMake package" >&2; exit 1; }
+  # shellcheck disable=SC2046 # pkg-config's flags are separate words
+  c++ -std=c++17 -Wall -Wextra -Werror -o "$work/revenge_pkgconfig" \
+    "$root/tests/consumer/revenge_host.cpp" \
+    $(pkg-config --cflags --libs xywreader-librevenge librevenge-generators-0.0) "${rpath[@]}"
+  for host in "$work/cmake/revenge_host" "$work/revenge_pkgconfig"; do
+    if ! "$host" "$root/examples/letter.xyw" | grep -q 'A Letter of Thanks'; then
+      echo "error: ${host##*/} did not read the letter through librevenge" >&2
+      exit 1
+    fi
+  done
+  echo "librevenge hosts (CMake, pkg-config) read the letter against $prefix"
+fi
 echo "consumer hosts (CMake shared and static, pkg-config) read the examples against $prefix"

@@ -9,6 +9,8 @@ set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(libxywreader0 libxywreader-dev xyw)
+# The librevenge interface's package, where the build has it.
+[[ -f $build/revenge/libxywrevenge.so ]] && packages+=(libxywrevenge0)
 
 rm -rf "$build/packages"
 if ! (cd "$build" && cpack >"$build/cpack.log" 2>&1); then

@@ -5,7 +5,8 @@
 #                the pkg-config files
 #   Tool         xyw and its manual page (cli/CMakeLists.txt)
 # A library of the project is installed by one call,
-#   xyw_install_library(target [PKGCONFIG name DESCRIPTION text [REQUIRES modules]])
+#   xyw_install_library(target [COMPONENT runtime-component]
+#                       [PKGCONFIG name DESCRIPTION text [REQUIRES modules]])
 # which installs it and its HEADERS file set, adds it to the CMake package as
 # xywreader::target and, with PKGCONFIG, writes name.pc for it.
 #
@@ -27,7 +28,10 @@ endforeach()
 string(STRIP "${XYW_PKGCONFIG_LIBS_PRIVATE}" XYW_PKGCONFIG_LIBS_PRIVATE)
 
 function(xyw_install_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PKGCONFIG;DESCRIPTION;REQUIRES" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMPONENT;PKGCONFIG;DESCRIPTION;REQUIRES" "")
+  if(NOT arg_COMPONENT)
+    set(arg_COMPONENT Runtime)
+  endif()
   get_target_property(type ${target} TYPE)
   if(WIN32)
     if(type STREQUAL "SHARED_LIBRARY")
@@ -41,10 +45,10 @@ function(xyw_install_library target)
 
   set_property(TARGET ${target} PROPERTY EXPORT_NAME ${target})
   install(TARGETS ${target} EXPORT xywreaderTargets
-          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime
+          LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${arg_COMPONENT}
                   NAMELINK_COMPONENT Development
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
-          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${arg_COMPONENT}
           FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT Development)
 
   if(arg_PKGCONFIG)
@@ -95,6 +99,8 @@ function(xyw_install_package)
   endif()
   install(EXPORT xywreaderTargets NAMESPACE xywreader:: DESTINATION ${XYW_CMAKE_PACKAGE_DIR}
           COMPONENT Development)
+  # What the imported targets need found first (librevenge for xywrevenge).
+  get_property(XYW_PACKAGE_DEPENDENCIES GLOBAL PROPERTY XYW_PACKAGE_DEPENDENCIES)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/xywreaderConfig.cmake.in
                                 ${PROJECT_BINARY_DIR}/cmake/xywreaderConfig.cmake
                                 INSTALL_DESTINATION ${XYW_CMAKE_PACKAGE_DIR})

@@ -1,7 +1,8 @@
 # Packages made by CPack from the install rules (`cpack` in the build folder):
-# on Linux three Debian packages, one per install component,
+# on Linux a Debian package per install component,
 #   libxywreader0     the shared library
-#   libxywreader-dev  headers, static library, CMake package, pkg-config file
+#   libxywrevenge0    the librevenge interface (where it is built)
+#   libxywreader-dev  headers, static library, CMake package, pkg-config files
 #   xyw               the tool and its manual page
 # with their dependencies on Debian's packages read off the binaries
 # (dpkg-shlibdeps); on Windows the release archive, a .zip of the stripped
@@ -22,6 +23,9 @@ else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_COMPONENTS_ALL Runtime Development Tool)
+  if(TARGET xywrevenge)
+    list(APPEND CPACK_COMPONENTS_ALL Revenge)
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -40,6 +44,19 @@ columns, headers, footers and notes.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libxywreader-dev)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${xyw_runtime_package} (= ${xyw_deb_version})")
+  if(TARGET xywrevenge)
+    # A host of the reader alone needs nothing of librevenge; the
+    # interface's library is a package of its own, and revenge.h includes
+    # librevenge's headers.
+    set(xyw_revenge_package libxywrevenge${PROJECT_VERSION_MAJOR})
+    set(CPACK_DEBIAN_REVENGE_PACKAGE_NAME ${xyw_revenge_package})
+    set(CPACK_DEBIAN_REVENGE_PACKAGE_SECTION libs)
+    set(CPACK_DEBIAN_REVENGE_DESCRIPTION "librevenge interface for XyWrite 4 documents
+Lets any program that takes documents through librevenge's text interface
+(OpenDocument, EPUB and office-suite import) read XyWrite 4 documents.")
+    string(APPEND CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+           ", ${xyw_revenge_package} (= ${xyw_deb_version}), librevenge-dev")
+  endif()
   set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Reader library for XyWrite 4 documents (development files)
 The C header, the static library, the CMake package (find_package(xywreader))
 and the pkg-config file of xywreader.")

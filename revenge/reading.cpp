@@ -27,8 +27,12 @@ const char *sectionName(const Section &s) {
 
 std::string where(const Section &s) {
   std::string w = sectionName(s);
-  if (s.kind != Section::Kind::Main)
-    w += " " + std::to_string(s.stream);
+  // Appended piece by piece: GCC 12 at -O3 takes " " + std::to_string()
+  // for an overlapping copy (a false -Wrestrict).
+  if (s.kind != Section::Kind::Main) {
+    w += ' ';
+    w += std::to_string(s.stream);
+  }
   return w;
 }
 
