@@ -1,8 +1,9 @@
 #include "commands/fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "commands/decimal.h"
 
 namespace xyw {
 
@@ -27,11 +28,12 @@ bool endsField(char c) {
   return c == '\0' || c == ',' || c == '/' || c == 'x' || static_cast<unsigned char>(c) == 0xAF;
 }
 
-// from_chars leaves the value alone when it is out of range, where strtod
-// gives infinity or zero. The two are told apart by the decimal order of
-// the number (the power of ten of its first significant digit, plus one):
-// 1e400 and a digit string of 400 digits overflow, 1e-400 and 0.000...1
-// with 400 zeros underflow.
+// A number out of the range of double gives infinity or zero, told apart by
+// the decimal order of the number (the power of ten of its first
+// significant digit, plus one): 1e400 and a digit string of 400 digits
+// overflow, 1e-400 and 0.000...1 with 400 zeros underflow. (The
+// conversion's own infinity or zero says the same, but for texts of a
+// million digits and more, where this count's exponent stops growing.)
 long decimalOrder(const char *number, const char *end) {
   long order = 0;
   bool significant = false;
@@ -104,11 +106,8 @@ const char *parseNumber(const char *text, double *value) {
     }
   }
   double magnitude = 0.0;
-  const auto parsed = std::from_chars(digits, p, magnitude, std::chars_format::general);
-  if (parsed.ec == std::errc::result_out_of_range)
+  if (!decimalToDouble(digits, p, &magnitude))
     magnitude = decimalOrder(digits, p) > 0 ? HUGE_VAL : 0.0;
-  else if (parsed.ec != std::errc())
-    magnitude = 0.0;
   *value = negative ? -magnitude : magnitude;
   return p;
 }
