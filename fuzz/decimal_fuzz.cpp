@@ -86,15 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                               : halfwayFromBytes(data + 1, size - 1);
   if (text.empty())
     return 0;
-  double value = -1.0;
-  const bool inRange = xyw::decimalToDouble(text.data(), text.data() + text.size(), &value);
+  const xyw::DecimalReading r = xyw::readDecimal(text.c_str());
+  const double value = r.value;
+  const bool inRange = r.inRange;
   const double want = std::strtod(text.c_str(), nullptr);
   const bool nonzero = text.find_first_of("123456789") < text.find_first_of("eE");
   const bool wantInRange = !(std::isinf(want) || (want == 0.0 && nonzero));
+  const std::size_t read = static_cast<std::size_t>(r.end - text.c_str());
   if (std::bit_cast<std::uint64_t>(value) != std::bit_cast<std::uint64_t>(want) ||
-      inRange != wantInRange) {
-    std::fprintf(stderr, "decimal %s\n  converted %a%s, strtod %a%s\n", text.c_str(), value,
-                 inRange ? "" : " (out of range)", want, wantInRange ? "" : " (out of range)");
+      inRange != wantInRange || read != text.size()) {
+    std::fprintf(stderr, "decimal %s\n  converted %a%s, strtod %a%s; read %zu of %zu\n",
+                 text.c_str(), value, inRange ? "" : " (out of range)", want,
+                 wantInRange ? "" : " (out of range)", read, text.size());
     std::abort();
   }
   return 0;

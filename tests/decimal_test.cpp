@@ -35,12 +35,15 @@ Expected reference(const std::string &text) {
   return {value, !(std::isinf(value) || (value == 0.0 && nonzero))};
 }
 
-// Checks one text; false (with a failure that names it) when it differs.
+// Checks one text, all of which is the number; false (with a failure that
+// names it) when the reading differs.
 bool agrees(const std::string &text) {
-  double value = -1.0;
-  const bool inRange = xyw::decimalToDouble(text.data(), text.data() + text.size(), &value);
+  const xyw::DecimalReading r = xyw::readDecimal(text.c_str());
+  const double value = r.value;
+  const bool inRange = r.inRange;
   const Expected want = reference(text);
-  if (bitsOf(value) == bitsOf(want.value) && inRange == want.inRange)
+  const std::size_t read = static_cast<std::size_t>(r.end - text.c_str());
+  if (bitsOf(value) == bitsOf(want.value) && inRange == want.inRange && read == text.size())
     return true;
   char got[64];
   char wanted[64];
@@ -48,7 +51,8 @@ bool agrees(const std::string &text) {
   std::snprintf(wanted, sizeof wanted, "%a", want.value);
   ADD_FAILURE() << "text (" << text.size() << " characters): " << text.substr(0, 120)
                 << "\n  converted " << got << (inRange ? "" : " (out of range)") << ", strtod "
-                << wanted << (want.inRange ? "" : " (out of range)");
+                << wanted << (want.inRange ? "" : " (out of range)") << "; read " << read
+                << " characters";
   return false;
 }
 
@@ -193,6 +197,28 @@ INSTANTIATE_TEST_SUITE_P(
                  "1.00000000000000011102230246251565404236316680908203124" +
                      std::string(900, '9')}),
     [](const ::testing::TestParamInfo<TextCase> &info) { return info.param.name; });
+
+// Where a number ends: what follows the digits, the point and a complete
+// exponent is not read.
+TEST(Decimal, EndOfTheNumber) {
+  const struct {
+    const char *text;
+    int length; // of the number; 0: none
+    double value;
+  } cases[] = {
+      {"", 0, 0},      {".", 0, 0},         {"e5", 0, 0},      {"+1", 0, 0},
+      {" 1", 0, 0},    {".e1", 0, 0},       {"12IN", 2, 12},   {"5e", 1, 5},
+      {"5e+", 1, 5},   {"5E-x", 1, 5},      {"5e3x", 3, 5000}, {"1e5e5", 3, 1e5},
+      {".5.", 2, 0.5}, {"1.2.3", 3, 1.2},   {"4.IN", 2, 4},    {"0x1p3", 1, 0},
+      {"1,2", 1, 1},   {"2.5\xAF", 3, 2.5}, {"7e+2,", 4, 700}, {"00012", 5, 12},
+  };
+  for (const auto &c : cases) {
+    const xyw::DecimalReading r = xyw::readDecimal(c.text);
+    EXPECT_EQ(r.end - c.text, c.length) << c.text;
+    EXPECT_EQ(r.value, c.value) << c.text;
+    EXPECT_TRUE(r.inRange) << c.text;
+  }
+}
 
 // The points halfway between neighbouring doubles, in full and just off,
 // at the edges of the range: ties go to the even neighbour.

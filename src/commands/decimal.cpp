@@ -1,11 +1,16 @@
 #include "commands/decimal.h"
 
 #include <bit>
+#include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 // The number is w × 10^q with w the first 19 significant digits. Three ways
 // to its double, the first that applies:
-//  1. w × 10^q is an integer up to 2^53: converted as it is.
+//  1. w × 10^q is an integer up to 2^53: converted as it is. Where double
+//     division rounds once, w up to 2^53 and q from -22 to -1: w / 10^-q;
+//     elsewhere, a short decimal with an exact binary value is one integer
+//     times a power of two.
 //  2. The product of w with a 128-bit approximation of 5^q gives the 53
 //     leading bits, the rounding bit and enough of the rest to round, unless
 //     the rest lies too close to a rounding boundary to tell (or the result
@@ -141,14 +146,15 @@ Wide multiply(U64 a, U64 b) {
   const U128 p = static_cast<U128>(a) * b;
   return {static_cast<U64>(p >> 64), static_cast<U64>(p)};
 #else
-  const U64 aLo = static_cast<std::uint32_t>(a);
-  const U64 aHi = a >> 32;
-  const U64 bLo = static_cast<std::uint32_t>(b);
-  const U64 bHi = b >> 32;
-  const U64 ll = aLo * bLo;
-  const U64 lh = aLo * bHi;
-  const U64 hl = aHi * bLo;
-  const U64 hh = aHi * bHi;
+  // Four 32 × 32 -> 64 products.
+  const auto aLo = static_cast<std::uint32_t>(a);
+  const auto aHi = static_cast<std::uint32_t>(a >> 32);
+  const auto bLo = static_cast<std::uint32_t>(b);
+  const auto bHi = static_cast<std::uint32_t>(b >> 32);
+  const U64 ll = U64(aLo) * bLo;
+  const U64 lh = U64(aLo) * bHi;
+  const U64 hl = U64(aHi) * bLo;
+  const U64 hh = U64(aHi) * bHi;
   const U64 middle = (ll >> 32) + static_cast<std::uint32_t>(lh) + static_cast<std::uint32_t>(hl);
   return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32),
           (middle << 32) | static_cast<std::uint32_t>(ll)};
@@ -188,6 +194,7 @@ struct Leading {
 
 constexpr int kLeadingDigits = 19;
 
+// For numbers of more than 19 digits, leading zeros included.
 Leading readLeading(const char *p, const char *last) {
   Leading n;
   int kept = 0;
@@ -242,6 +249,59 @@ constexpr IntegerLimits makeIntegerLimits() {
 }
 
 constexpr IntegerLimits kIntegers = makeIntegerLimits();
+
+// ---- 1b. Short decimals ---------------------------------------------------
+
+// w <= 2^53 and 10^n (n <= 22) are exact doubles, so w / 10^n rounds once,
+// to the nearest double, where double division rounds once: not on x87,
+// whose extended precision rounds twice (and whose precision a host may have
+// lowered), nor where the compiler may replace the division by a reciprocal.
+// It assumes the default rounding mode, as the reader's other double
+// arithmetic does.
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0 && !defined(__FAST_MATH__)
+constexpr bool kShortDecimals = true;
+#else
+constexpr bool kShortDecimals = false;
+#endif
+constexpr int kLastShortPower = 22;
+constexpr U64 kShortMost = U64(1) << 53;
+constexpr double kShortPowers[kLastShortPower + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+
+// Elsewhere, short decimals with an exact binary value (0.5, 1.25, 2.375)
+// are told by integers alone: w below 2^32 and a multiple of 5^n, n <= 13,
+// is v × 2^-n with v = w / 5^n, whose double is v's with n less in the
+// exponent.
+constexpr int kLastBinaryPower = 13;
+
+struct FivePowers {
+  std::uint32_t power[kLastBinaryPower + 1];
+};
+
+constexpr FivePowers makeFivePowers() {
+  FivePowers t{};
+  std::uint32_t five = 1;
+  for (int n = 0; n <= kLastBinaryPower; ++n) {
+    t.power[n] = five;
+    five *= 5;
+  }
+  return t;
+}
+
+constexpr FivePowers kFives = makeFivePowers();
+
+// The double of w × 10^q (q in [-13, -1], w below 2^32) when 5^-q divides
+// w, else false.
+bool binaryDecimal(std::uint32_t w, int q, double *value) {
+  const std::uint32_t five = kFives.power[-q];
+  if (w % five != 0)
+    return false;
+  const double v = static_cast<double>(w / five);
+  *value = std::bit_cast<double>(std::bit_cast<U64>(v) - (static_cast<U64>(-q) << 52));
+  return true;
+}
 
 // ---- 2. The product with the power of five --------------------------------
 
@@ -484,31 +544,74 @@ U64 exactBits(const char *first, const char *last) {
   return (biased << 52) | (mantissa & kMantissaMask);
 }
 
-} // namespace
-
-bool decimalToDouble(const char *first, const char *last, double *value) {
-  const Leading n = readLeading(first, last);
-  if (n.w == 0) {
-    *value = 0.0;
-    return true;
-  }
+// The reading of the number in [text, end), whose digits give n.
+DecimalReading readAny(const char *text, const char *end, const Leading &n) {
+  if (n.w == 0)
+    return {end, 0.0, true};
   U64 bits = 0;
   if (n.q > kMaxPower) {
     bits = kInfinityBits;
-  } else if (n.q < kMinPower) {
-    bits = 0;
-  } else {
+  } else if (n.q >= kMinPower) {
     const int q = static_cast<int>(n.q);
-    if (!n.truncated && q >= 0 && q <= kLastIntegerPower && n.w <= kIntegers.most[q]) {
-      *value = static_cast<double>(n.w * kIntegers.scale[q]);
-      return true;
-    }
+    if (!n.truncated && q >= 0 && q <= kLastIntegerPower && n.w <= kIntegers.most[q])
+      return {end, static_cast<double>(static_cast<std::int64_t>(n.w * kIntegers.scale[q])), true};
     U64 above = 0;
     if (!nearest(n.w, q, &bits) || (n.truncated && (!nearest(n.w + 1, q, &above) || above != bits)))
-      bits = exactBits(first, last);
+      bits = exactBits(text, end);
   }
-  *value = std::bit_cast<double>(bits);
-  return bits != 0 && bits != kInfinityBits;
+  return {end, std::bit_cast<double>(bits), bits != 0 && bits != kInfinityBits};
+}
+
+} // namespace
+
+DecimalReading readDecimal(const char *text) {
+  // One pass finds the number's end and, for up to 19 digits, w and q.
+  const char *p = text;
+  U64 w = 0;
+  for (; isDigit(*p); ++p)
+    w = w * 10 + static_cast<unsigned>(*p - '0');
+  std::ptrdiff_t digits = p - text;
+  std::ptrdiff_t fractionDigits = 0;
+  if (*p == '.') {
+    const char *fraction = ++p;
+    for (; isDigit(*p); ++p)
+      w = w * 10 + static_cast<unsigned>(*p - '0');
+    fractionDigits = p - fraction;
+    digits += fractionDigits;
+  }
+  if (digits == 0)
+    return {text, 0.0, true};
+  std::int64_t exponent = 0;
+  if (*p == 'e' || *p == 'E') {
+    const char *e = p + 1;
+    const bool negative = *e == '-';
+    if (*e == '+' || *e == '-')
+      ++e;
+    if (isDigit(*e)) {
+      for (; isDigit(*e); ++e)
+        if (exponent < kExponentCap)
+          exponent = exponent * 10 + (*e - '0');
+      if (negative)
+        exponent = -exponent;
+      p = e;
+    }
+  }
+  if (digits > kLeadingDigits)
+    return readAny(text, p, readLeading(text, p));
+  const std::int64_t q = exponent - fractionDigits;
+  if (q >= 0) {
+    if (q <= kLastIntegerPower && w <= kIntegers.most[q])
+      return {p, static_cast<double>(static_cast<std::int64_t>(w * kIntegers.scale[q])), true};
+  } else if constexpr (kShortDecimals) {
+    if (q >= -kLastShortPower && w <= kShortMost)
+      return {p, static_cast<double>(static_cast<std::int64_t>(w)) / kShortPowers[-q], true};
+  } else {
+    double value = 0.0;
+    if (q >= -kLastBinaryPower && w != 0 && w <= 0xFFFFFFFF &&
+        binaryDecimal(static_cast<std::uint32_t>(w), static_cast<int>(q), &value))
+      return {p, value, true};
+  }
+  return readAny(text, p, Leading{w, q, false});
 }
 
 } // namespace xyw

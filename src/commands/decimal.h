@@ -1,19 +1,26 @@
-// Decimal text to double: the nearest double, ties to even, computed with
-// integers alone, so the result does not depend on the floating-point unit's
-// precision, rounding mode or the compiler's evaluation of double arithmetic.
+// Decimal numbers in text to double: the nearest double, ties to even,
+// computed with integers alone, so the result does not depend on the
+// floating-point unit's precision or rounding mode or on how the compiler
+// evaluates double arithmetic.
 #pragma once
 
 namespace xyw {
 
-// Converts the decimal number in [first, last): digits with an optional
-// point and fraction (one digit at least), then optionally 'e' or 'E', an
-// optional sign and digits. No sign or white space comes first; the caller
-// has found the number's extent, and a character outside that form ends the
-// reading. *value is the double nearest to the number (of two equally near,
-// the one with the even last bit), subnormal results included. Returns
-// false when the number is outside the range of double: *value is then
-// infinity (the nearest double would be beyond the largest) or zero (the
-// number is not zero but lies at or below half the least subnormal).
-bool decimalToDouble(const char *first, const char *last, double *value);
+struct DecimalReading {
+  const char *end; // after the number; the text itself when it holds none
+  double value;    // 0 when there is no number
+  bool inRange;    // false: out of the range of double (value infinity or zero)
+};
+
+// Reads the decimal number at the start of the zero-terminated `text`:
+// digits with an optional point and fraction (one digit at least), then an
+// exponent if there is one: 'e' or 'E', an optional sign and one digit at
+// least (an 'e' that is not followed so is not part of the number). No sign
+// or white space is read. The value is the double nearest to the number,
+// subnormal results included; of two equally near, the one whose last bit
+// is even. A number whose nearest double would lie beyond the largest gives
+// infinity, one that is not zero but lies at or below half the least
+// subnormal gives zero; both are out of range.
+DecimalReading readDecimal(const char *text);
 
 } // namespace xyw

@@ -21,7 +21,6 @@ constexpr UnitRow kUnitTable[10] = {
 };
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // A field's unit name and its rest end at these.
 bool endsField(char c) {
@@ -78,38 +77,16 @@ const char *parseNumber(const char *text, double *value) {
     negative = *p == '-';
     ++p;
   }
-  const char *digits = p;
-  int mantissaDigits = 0;
-  while (isDigitChar(*p)) {
-    ++p;
-    ++mantissaDigits;
-  }
-  if (*p == '.') {
-    ++p;
-    while (isDigitChar(*p)) {
-      ++p;
-      ++mantissaDigits;
-    }
-  }
-  if (mantissaDigits == 0) {
+  const DecimalReading number = readDecimal(p);
+  if (number.end == p) {
     *value = 0.0;
     return text;
   }
-  if (*p == 'e' || *p == 'E') {
-    const char *q = p + 1;
-    if (*q == '+' || *q == '-')
-      ++q;
-    if (isDigitChar(*q)) {
-      while (isDigitChar(*q))
-        ++q;
-      p = q;
-    }
-  }
-  double magnitude = 0.0;
-  if (!decimalToDouble(digits, p, &magnitude))
-    magnitude = decimalOrder(digits, p) > 0 ? HUGE_VAL : 0.0;
+  double magnitude = number.value;
+  if (!number.inRange)
+    magnitude = decimalOrder(p, number.end) > 0 ? HUGE_VAL : 0.0;
   *value = negative ? -magnitude : magnitude;
-  return p;
+  return number.end;
 }
 
 } // namespace
