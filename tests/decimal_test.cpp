@@ -1,6 +1,6 @@
 // The decimal-to-double conversion against the C library's strtod in the
 // "C" locale: hand-picked hard cases, then a large generated set.
-// XYW_DECIMAL_SWEEP=N repeats the generated set with N more seeds.
+// XYW_DECIMAL_SWEEP=N adds N more seeds of generated cases.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -301,7 +301,7 @@ int generatedDisagreements(std::uint64_t seed) {
     if (!agrees(s))
       ++failures;
   };
-  for (int i = 0; i < 100000 && failures < 20; ++i) {
+  for (int i = 0; i < 25000 && failures < 20; ++i) {
     const double d = randomDouble(rng);
     // Shortest to longest forms: the fewer digits, the farther from d.
     std::snprintf(text, sizeof text, "%.17g", d);
@@ -328,13 +328,24 @@ int generatedDisagreements(std::uint64_t seed) {
   return failures;
 }
 
-TEST(Decimal, GeneratedAgreeWithStrtod) {
+// Four seeds of about 70,000 texts each, run side by side by ctest.
+class DecimalGenerated : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(DecimalGenerated, AgreeWithStrtod) {
   std::setlocale(LC_NUMERIC, "C");
-  EXPECT_EQ(generatedDisagreements(20240601), 0);
+  EXPECT_EQ(generatedDisagreements(GetParam()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DecimalGenerated, ::testing::Values(1, 2, 3, 4));
+
+TEST(Decimal, LongerSweep) {
   const char *sweep = std::getenv("XYW_DECIMAL_SWEEP");
-  const long rounds = sweep != nullptr ? std::strtol(sweep, nullptr, 10) : 0;
+  if (sweep == nullptr)
+    GTEST_SKIP() << "XYW_DECIMAL_SWEEP=N runs N more seeds";
+  std::setlocale(LC_NUMERIC, "C");
+  const long rounds = std::strtol(sweep, nullptr, 10);
   for (long r = 1; r <= rounds; ++r)
-    ASSERT_EQ(generatedDisagreements(20240601 + static_cast<std::uint64_t>(r)), 0) << "seed " << r;
+    ASSERT_EQ(generatedDisagreements(1000 + static_cast<std::uint64_t>(r)), 0) << "seed " << r;
 }
 
 } // namespace
