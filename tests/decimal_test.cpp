@@ -1,6 +1,6 @@
 // The decimal-to-double conversion against the C library's strtod in the
 // "C" locale: hand-picked hard cases, then a large generated set.
-// XYW_DECIMAL_SWEEP=N adds N more seeds of generated cases.
+// XYW_DECIMAL_SWEEP=N adds 4 × N more seeds of generated cases.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -328,24 +328,20 @@ int generatedDisagreements(std::uint64_t seed) {
   return failures;
 }
 
-// Four seeds of about 70,000 texts each, run side by side by ctest.
+// Four seeds of about 70,000 texts each, run side by side by ctest; with
+// XYW_DECIMAL_SWEEP=N each goes on with N more.
 class DecimalGenerated : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(DecimalGenerated, AgreeWithStrtod) {
   std::setlocale(LC_NUMERIC, "C");
-  EXPECT_EQ(generatedDisagreements(GetParam()), 0);
+  const char *sweep = std::getenv("XYW_DECIMAL_SWEEP");
+  const long more = sweep != nullptr ? std::strtol(sweep, nullptr, 10) : 0;
+  for (long round = 0; round <= more; ++round) {
+    const std::uint64_t seed = GetParam() + 4 * static_cast<std::uint64_t>(round);
+    ASSERT_EQ(generatedDisagreements(seed), 0) << "seed " << seed;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DecimalGenerated, ::testing::Values(1, 2, 3, 4));
-
-TEST(Decimal, LongerSweep) {
-  const char *sweep = std::getenv("XYW_DECIMAL_SWEEP");
-  if (sweep == nullptr)
-    GTEST_SKIP() << "XYW_DECIMAL_SWEEP=N runs N more seeds";
-  std::setlocale(LC_NUMERIC, "C");
-  const long rounds = std::strtol(sweep, nullptr, 10);
-  for (long r = 1; r <= rounds; ++r)
-    ASSERT_EQ(generatedDisagreements(1000 + static_cast<std::uint64_t>(r)), 0) << "seed " << r;
-}
 
 } // namespace
