@@ -22,38 +22,33 @@ namespace {
 
 std::uint64_t bitsOf(double d) { return std::bit_cast<std::uint64_t>(d); }
 
-// What the conversion must give for text, and whether that is in range.
-struct Expected {
-  double value;
-  bool inRange;
-};
-
-Expected reference(const std::string &text) {
-  const double value = std::strtod(text.c_str(), nullptr);
-  const std::size_t exponent = text.find_first_of("eE");
-  const bool nonzero = text.find_first_of("123456789") < exponent;
-  return {value, !(std::isinf(value) || (value == 0.0 && nonzero))};
+bool hasNonzeroDigit(const std::string &text) {
+  return text.find_first_of("123456789") < text.find_first_of("eE");
 }
 
-// Checks one text, all of which is the number; false (with a failure that
-// names it) when the reading differs.
-bool agrees(const std::string &text) {
+// Checks one text, all of which is the number, against the double it must
+// give (`from` names where that came from); false, with a failure that
+// names the text, when the reading differs.
+bool gives(const std::string &text, double want, const char *from) {
+  const bool wantInRange = !(std::isinf(want) || (want == 0.0 && hasNonzeroDigit(text)));
   const xyw::DecimalReading r = xyw::readDecimal(text.c_str());
-  const double value = r.value;
-  const bool inRange = r.inRange;
-  const Expected want = reference(text);
   const std::size_t read = static_cast<std::size_t>(r.end - text.c_str());
-  if (bitsOf(value) == bitsOf(want.value) && inRange == want.inRange && read == text.size())
+  if (bitsOf(r.value) == bitsOf(want) && r.inRange == wantInRange && read == text.size())
     return true;
   char got[64];
   char wanted[64];
-  std::snprintf(got, sizeof got, "%a", value);
-  std::snprintf(wanted, sizeof wanted, "%a", want.value);
+  std::snprintf(got, sizeof got, "%a", r.value);
+  std::snprintf(wanted, sizeof wanted, "%a", want);
   ADD_FAILURE() << "text (" << text.size() << " characters): " << text.substr(0, 120)
-                << "\n  converted " << got << (inRange ? "" : " (out of range)") << ", strtod "
-                << wanted << (want.inRange ? "" : " (out of range)") << "; read " << read
+                << "\n  converted " << got << (r.inRange ? "" : " (out of range)") << ", " << from
+                << " " << wanted << (wantInRange ? "" : " (out of range)") << "; read " << read
                 << " characters";
   return false;
+}
+
+// The same against strtod in the C locale.
+bool agrees(const std::string &text) {
+  return gives(text, std::strtod(text.c_str(), nullptr), "strtod");
 }
 
 bool hasExtendedLongDouble() { return std::numeric_limits<long double>::digits >= 64; }
@@ -80,9 +75,9 @@ Halfway halfwayAbove(double d) {
   std::string s = text.data();
   const std::size_t e = s.find('e');
   std::string mantissa = s.substr(0, e);
-  while (mantissa.back() == '0')
-    mantissa.pop_back();
-  if (mantissa.back() == '.')
+  // Its own digits, but at least 40 places, so that one less in the last
+  // place (oneBelow) stays close.
+  while (mantissa.size() > 42 && mantissa.back() == '0')
     mantissa.pop_back();
   return {mantissa, s.substr(e)};
 }
@@ -220,15 +215,30 @@ TEST(Decimal, EndOfTheNumber) {
   }
 }
 
-// The points halfway between neighbouring doubles, in full and just off,
-// at the edges of the range: ties go to the even neighbour.
+// The next double up from finite d >= 0 (infinity above the largest).
+double nextUp(double d) { return std::nextafter(d, HUGE_VAL); }
+
+// The point halfway between d and the next double gives the even one of
+// the two; just above it, the next; just below, d. These are checked
+// against what d says, not strtod: MinGW-w64's strtod rounds such ties
+// between two subnormals up to the smallest normal.
+void checkAroundHalfway(double d) {
+  const Halfway h = halfwayAbove(d);
+  const double even = (bitsOf(d) & 1) == 0 ? d : nextUp(d);
+  gives(h.mantissa + h.exponent, even, "the even neighbour");
+  gives(h.mantissa + "0000000000000000000000000001" + h.exponent, nextUp(d), "the next double");
+  gives(oneBelow(h.mantissa) + h.exponent, d, "the double below");
+  gives(oneBelow(h.mantissa) + std::string(60, '9') + h.exponent, d, "the double below");
+}
+
+// At the edges of the range and of the binades, and some that look round.
 TEST(Decimal, HalfwayPointsAtTheEdges) {
   if (!hasExtendedLongDouble())
     GTEST_SKIP() << "long double cannot hold the halfway points";
-  std::setlocale(LC_NUMERIC, "C");
   const double edges[] = {
       0.0, // towards the smallest subnormal
       std::numeric_limits<double>::denorm_min(),
+      5e-324 * 3,
       std::nextafter(DBL_MIN, 0.0), // largest subnormal to smallest normal
       DBL_MIN,
       std::nextafter(DBL_MAX, 0.0),
@@ -238,15 +248,9 @@ TEST(Decimal, HalfwayPointsAtTheEdges) {
       0.1,
       9007199254740992.0,
       1e23,
-      5e-324 * 3,
   };
-  for (double d : edges) {
-    const Halfway h = halfwayAbove(d);
-    agrees(h.mantissa + h.exponent);
-    agrees(h.mantissa + "0000000000000000000000000001" + h.exponent);
-    agrees(oneBelow(h.mantissa) + h.exponent);
-    agrees(oneBelow(h.mantissa) + std::string(60, '9') + h.exponent);
-  }
+  for (double d : edges)
+    checkAroundHalfway(d);
 }
 
 // ---- Generated cases ------------------------------------------------------
@@ -323,6 +327,8 @@ int generatedDisagreements(std::uint64_t seed) {
       const std::size_t cut = 18 + rng() % 24;
       check(h.mantissa.substr(0, cut) + h.exponent);
       check(h.mantissa + "1" + h.exponent);
+      if (!gives(h.mantissa + "1" + h.exponent, nextUp(d), "the next double"))
+        ++failures;
     }
   }
   return failures;

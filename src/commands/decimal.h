@@ -1,7 +1,9 @@
-// Decimal numbers in text to double: the nearest double, ties to even,
-// computed with integers alone, so the result does not depend on the
-// floating-point unit's precision or rounding mode or on how the compiler
-// evaluates double arithmetic.
+// Decimal numbers in text to double: the nearest double, ties to even, the
+// same on every build. It is computed with integers, but for short decimals
+// on builds where a double division rounds once (x86-64 and the like, not
+// x87), which take one exact division in the default rounding mode; so
+// neither x87's extended precision (nor a precision a host has set there)
+// nor the locale changes it.
 #pragma once
 
 namespace xyw {
