@@ -330,18 +330,32 @@ bool nearest(U64 w, int q, U64 *bits) {
   const int shift = std::countl_zero(w);
   const U64 normalized = w << shift;
   const Power5 &t = kPowers.entry[q - kMinPower];
-  const Wide low = multiply(normalized, t.lo);
+  const bool exact = q >= 0 && q <= kLastExactPower;
   const Wide high = multiply(normalized, t.hi);
-  const U64 middle = high.lo + low.hi;
-  const U64 top = high.hi + (middle < low.hi ? 1 : 0);
-  const int lead = static_cast<int>(top >> 63); // the leading one is bit 190 + lead
-  const int cut = 9 + lead;                     // bits of `top` below the window
-  const U64 belowMask = (U64(1) << cut) - 1;
+  // P's bits from 64 up are high + low.hi: `top` is high.hi or one more.
+  U64 top = high.hi;
+  U64 middle = high.lo;
+  U64 lowest = 0;
+  int lead = static_cast<int>(top >> 63); // the leading one is bit 190 + lead
+  int cut = 9 + lead;                     // bits of `top` below the window
+  U64 belowMask = (U64(1) << cut) - 1;
+  // The low product is needed for the exact rest of an exact entry, and
+  // where a carry could reach the window; otherwise high alone decides, its
+  // rest being positive.
+  if (t.lo != 0 && (exact || (top & belowMask) == belowMask)) {
+    const Wide low = multiply(normalized, t.lo);
+    middle = high.lo + low.hi;
+    top = high.hi + (middle < low.hi ? 1 : 0);
+    lowest = low.lo;
+    lead = static_cast<int>(top >> 63);
+    cut = 9 + lead;
+    belowMask = (U64(1) << cut) - 1;
+  }
   const U64 below = top & belowMask;
   U64 window = top >> cut;
   bool zeroRest;
-  if (q >= 0 && q <= kLastExactPower) {
-    zeroRest = below == 0 && middle == 0 && low.lo == 0;
+  if (exact) {
+    zeroRest = below == 0 && middle == 0 && lowest == 0;
   } else if (below == belowMask && middle == ~U64(0)) {
     if (q < kFirstDyadicPower || q > kLastExactPower)
       return false;
