@@ -339,9 +339,10 @@ bool nearest(U64 w, int q, U64 *bits) {
   int lead = static_cast<int>(top >> 63); // the leading one is bit 190 + lead
   int cut = 9 + lead;                     // bits of `top` below the window
   U64 belowMask = (U64(1) << cut) - 1;
-  // The low product is needed for the exact rest of an exact entry, and
-  // where a carry could reach the window; otherwise high alone decides, its
-  // rest being positive.
+  // The low product, w' × lo < 2^128, adds less than 2^64 to top:middle.
+  // It is needed for the exact rest of an exact entry, and where its carry
+  // could reach the window; otherwise high alone decides, the rest being
+  // positive.
   if (t.lo != 0 && (exact || (top & belowMask) == belowMask)) {
     const Wide low = multiply(normalized, t.lo);
     middle = high.lo + low.hi;
@@ -413,7 +414,7 @@ void push(Decimal &d, char c) {
 }
 
 // Reads the digits into d and returns the point (not yet narrowed).
-std::int64_t readDecimal(const char *p, const char *last, Decimal &d) {
+std::int64_t readDigits(const char *p, const char *last, Decimal &d) {
   std::int64_t point = 0;
   while (p < last && *p == '0')
     ++p;
@@ -516,7 +517,7 @@ U64 roundedInteger(const Decimal &d) {
 
 U64 exactBits(const char *first, const char *last) {
   Decimal d;
-  const std::int64_t point = readDecimal(first, last, d);
+  const std::int64_t point = readDigits(first, last, d);
   if (d.count == 0)
     return 0;
   // 0.d × 10^point is at least 10^310 or below 10^-330.
