@@ -16,4 +16,7 @@ void addTextCommand(CLI::App &app);
 // xyw html FILE... [-o OUT]: standalone HTML5 pages.
 void addHtmlCommand(CLI::App &app);
 
+// xyw probe FILE...: what each file is.
+void addProbeCommand(CLI::App &app);
+
 } // namespace xyw::cli

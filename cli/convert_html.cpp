@@ -13,6 +13,7 @@
 
 #include "convert_render.h"
 #include "encodings.h"
+#include "html_markup.h"
 #include "html_note_links.h"
 #include "html_page.h"
 #include "html_writer.h"
@@ -55,6 +56,7 @@ public:
 
   void beginSection(const Section &s) override {
     section_ = s;
+    open_ = true;
     if (s.kind == Section::Kind::Main)
       return;
     Spool &into = s.kind == Section::Kind::Header ? headers_ : footers_;
@@ -75,6 +77,7 @@ public:
   }
 
   void endSection() override {
+    open_ = false;
     if (section_.kind == Section::Kind::Main) {
       finishMain();
       return;
@@ -83,6 +86,33 @@ public:
     running_->write(runningClose(section_));
     running_->drain(true);
     running_.reset();
+  }
+
+  void cut(const std::string &cause) override {
+    const std::string note = "<p class=\"xyw-cut\" role=\"note\">The document could not be read "
+                             "past this point: " +
+                             htmlEscape(cause) + "</p>\n";
+    if (open_ && section_.kind != Section::Kind::Main) {
+      running_->finish();
+      running_->write(note.c_str());
+      running_->write(runningClose(section_));
+      running_->drain(true);
+      running_.reset();
+    } else if (open_) {
+      if (!baseKnown_)
+        settleBase();
+      noteSection_.finish();
+      body_.finish();
+      body_.write(note.c_str());
+      if (noteSection_.inNotes())
+        body_.endNotes();
+      body_.drain(true);
+    } else {
+      // Between sections: after the main text.
+      body_.write(note.c_str());
+      body_.drain(true);
+    }
+    open_ = false;
   }
 
   std::string spoolError() const override {
@@ -165,6 +195,7 @@ private:
   NoteSectionRecogniser noteSection_;
   NumberSet noteNumbers_; // of the notes in the note section
   Section section_;
+  bool open_ = false;                 // section_ has begun and not ended
   std::optional<HtmlWriter> running_; // of the open header or footer
 
   bool baseKnown_ = false;

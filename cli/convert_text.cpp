@@ -178,6 +178,17 @@ public:
     sub_.reset();
   }
 
+  void cut(const std::string &cause) override {
+    TextWriter *writer = writer_ != nullptr ? writer_ : &body_;
+    writer->endLine();
+    writer->out += "=== xyw: the document could not be read past this point: ";
+    writer->out += cause;
+    writer->out += " ===\n";
+    writer->drain(true);
+    writer_ = nullptr;
+    sub_.reset();
+  }
+
   std::string spoolError() const override {
     for (const Spool *spool : {&bodySpool_, &headers_, &footers_})
       if (!spool->ok())

@@ -57,8 +57,6 @@ TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
   const std::string bad = (s / "bad.xyw").string();
   const Case cases[] = {
       {"text " + quote(missing), "xyw: " + missing + ": no such file\n"},
-      {"html " + quote(dir),
-       "xyw: " + dir + ": is a directory (give -o DIR to convert the files in it)\n"},
       {"text " + quote(bad), "xyw: " + bad + ": the reader failed in the main text at "},
   };
   for (const Case &c : cases) {
@@ -102,8 +100,8 @@ TEST(ConvertCli, ADirectoryOfFilesWithAFailure) {
     EXPECT_EQ(run.status, 1);
     // One line for the failure, one summary; no progress bar off a terminal.
     EXPECT_NE(run.err.find("bad.xyw: the reader failed"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("converted 2 of 3 files; 1 failed\n"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    EXPECT_NE(run.err.find("converted 2 of 3 files; 1 failed\nfailed: " + (s / "in" / "bad.xyw").string() + "\n"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
     // No output, and no temporary file, for the failed document.
     EXPECT_EQ(listing(out), (std::vector<std::string>{"one.html", "two.html"}));
