@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/handlers.h"
+#include "commands/mnemonics.h"
 #include "commands/modes.h"
+#include "commands/targets.h"
 #include "reader/context.h"
 #include "support/tokens.h"
 #include "tokens/formatting.h"
@@ -48,12 +51,24 @@ protected:
     EXPECT_EQ(allocator.liveBlocks(), 0u);
   }
 
+  // Calls the handler with the item the command reader would give it: the
+  // argument text, and the records its row lets it write.
   int call(CommandHandler handler, const std::string &args) {
     argsText.assign(args.begin(), args.end());
     argsText.push_back('\0');
     ctx->text->cmd.cmdArgs = argsText.data();
     ctx->text->cmd.cmdArgsLength = static_cast<std::uint32_t>(args.size());
-    return handler(*ctx);
+    return handler(*ctx, currentItem(*ctx, rowOf(handler)));
+  }
+
+  static const CommandRow &rowOf(CommandHandler handler) {
+    for (const std::string_view mnemonic : kMnemonics) {
+      const CommandRow *row = findCommand(mnemonic.data(), mnemonic.size());
+      if (row != nullptr && row->handler == handler)
+        return *row;
+    }
+    ADD_FAILURE() << "a handler of no row";
+    return skipRow();
   }
 
   // The document's formatting as bytes, to see that nothing changed.
@@ -65,7 +80,6 @@ protected:
     add(&ctx->text->format.page.layout, sizeof ctx->text->format.page.layout);
     add(&ctx->text->format.para, sizeof ctx->text->format.para);
     add(&ctx->text->format.chars, sizeof ctx->text->format.chars);
-    add(&ctx->doc.tabParsing, sizeof ctx->doc.tabParsing);
     return s;
   }
 
@@ -453,11 +467,11 @@ TEST_F(Definition, PageBreakWaitsForTheNextWindowAtItsEnd) {
   ctx->text->in = close;
   ctx->text->blockLen = 0;
   ctx->text->blockPos = 0;
-  EXPECT_EQ(handlePB(*ctx), kNeedInput);
+  EXPECT_EQ(call(handlePB, ""), kNeedInput);
   EXPECT_EQ(ctx->text->format.page.pageBreakPending, 0u);
   ctx->text->blockLen = 1;
   ctx->text->cmd.handlerResume = 1;
-  EXPECT_EQ(handlePG(*ctx), kDone);
+  EXPECT_EQ(call(handlePG, ""), kDone);
   EXPECT_EQ(ctx->text->format.page.pageBreakPending, 1u);
   EXPECT_EQ(ctx->text->in, close) << "the closing byte is left to the reader";
 }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/handlers.h"
-#include "commands/reader.h"
+#include "commands/item_reader.h"
 #include "support/tokens.h"
 
 namespace {
@@ -122,8 +123,8 @@ TEST_P(Recognition, MnemonicAndHandler) {
   ASSERT_TRUE(r.ok);
   ASSERT_FALSE(r.finished);
   EXPECT_STREQ(reader.ctx().text->cmd.cmdName, c.mnemonic);
-  EXPECT_EQ(reader.ctx().text->cmd.cmdHandler, c.handler);
-  EXPECT_EQ(reader.ctx().text->cmd.cmdMaxFields, c.maxFields);
+  EXPECT_EQ(reader.ctx().text->cmd.row->handler, c.handler);
+  EXPECT_EQ(reader.ctx().text->cmd.row->maxFields, c.maxFields);
 }
 
 const xyw::CommandHandler kSkip = xyw::skipCommand;

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "commands/command_table.h"
 #include "commands/handlers.h"
-#include "commands/routing.h"
+#include "commands/targets.h"
 #include "notes_support.h"
 
 namespace {
@@ -110,11 +111,23 @@ TEST(NoteMarks, NoteTextRunningIntoTheEndOfTheFileFails) {
 
 // FM, driven directly: it chooses the record that routing then hands to
 // paragraph and font handlers, and nothing else.
+// The records an item of the command `mnemonic` would write now.
+xyw::Target targetOf(ReaderContext &ctx, const char *mnemonic) {
+  const xyw::CommandRow *row = xyw::findCommand(mnemonic, std::strlen(mnemonic));
+  return *xyw::resolveTarget(ctx, row != nullptr ? *row : xyw::skipRow());
+}
+
+int callFM(ReaderContext &ctx) {
+  const xyw::CommandRow *row = xyw::findCommand("FM", 2);
+  return xyw::handleFM(ctx, xyw::currentItem(ctx, *row));
+}
+
 struct Context {
   std::unique_ptr<ReaderContext> ctx = fresh();
   static std::unique_ptr<ReaderContext> fresh() {
     auto c = std::make_unique<ReaderContext>();
     c->text = &c->main;
+    xyw::bindOwnTarget(c->main);
     return c;
   }
   char args[8] = {};
@@ -137,16 +150,18 @@ TEST(NoteFormats, FmChoosesTheRecordThatRoutingReturns) {
     Context t;
     t.ctx->text->format.page.noteFormatIndex = 1;
     t.setArgs(c.args);
-    EXPECT_EQ(xyw::handleFM(*t.ctx), 1);
+    EXPECT_EQ(callFM(*t.ctx), 1);
     EXPECT_EQ(t.ctx->text->cmd.inNoteFormat, 1u);
     EXPECT_EQ(t.ctx->text->format.page.noteFormatIndex, c.record);
     EXPECT_EQ(t.ctx->text->cmd.cmdName[0], '\0');
     EXPECT_EQ(t.ctx->text->cmd.cmdArgsLength, 0u);
-    EXPECT_EQ(&xyw::paraTarget(*t.ctx), &t.ctx->text->format.page.noteFormats[c.record].para);
-    EXPECT_EQ(&xyw::fontTarget(*t.ctx), &t.ctx->text->format.page.noteFormats[c.record].font);
-    // Page and colours have no note format path.
-    EXPECT_EQ(&xyw::pageTarget(*t.ctx), &t.ctx->text->format.page.layout);
-    EXPECT_EQ(&xyw::colorTarget(*t.ctx), &t.ctx->text->format.chars.colors);
+    const xyw::Target indents = targetOf(*t.ctx, "IP");
+    EXPECT_EQ(indents.para, &t.ctx->text->format.page.noteFormats[c.record].para);
+    EXPECT_EQ(targetOf(*t.ctx, "UF").font, &t.ctx->text->format.page.noteFormats[c.record].font);
+    // Page and colours have no note format path, nor has TR.
+    EXPECT_EQ(indents.page, &t.ctx->text->format.page.layout);
+    EXPECT_EQ(targetOf(*t.ctx, "FG").colors, &t.ctx->text->format.chars.colors);
+    EXPECT_EQ(targetOf(*t.ctx, "TR").para, &t.ctx->text->format.para);
   }
 }
 
@@ -155,12 +170,12 @@ TEST(NoteFormats, FmInsideADefinitionAndWithoutArgumentChangesNothing) {
   t.setArgs("3");
   t.ctx->text->cmd.inNoteFormat = 1;
   t.ctx->text->format.page.noteFormatIndex = 1;
-  EXPECT_EQ(xyw::handleFM(*t.ctx), 1);
+  EXPECT_EQ(callFM(*t.ctx), 1);
   EXPECT_EQ(t.ctx->text->format.page.noteFormatIndex, 1u);
 
   t.ctx->text->cmd.inNoteFormat = 0;
   t.setArgs("");
-  EXPECT_EQ(xyw::handleFM(*t.ctx), 1);
+  EXPECT_EQ(callFM(*t.ctx), 1);
   EXPECT_EQ(t.ctx->text->cmd.inNoteFormat, 0u);
   EXPECT_EQ(t.ctx->text->format.page.noteFormatIndex, 1u);
 }
@@ -181,13 +196,13 @@ TEST(NoteFormats, TheDefinitionEndsAtItsCommandsCloseWhereverTheWindowEnds) {
     // While the command is open past "FM3" its items go to record 2.
     if (cut > 4) {
       EXPECT_EQ(ctx.text->cmd.inNoteFormat, 1u);
-      EXPECT_EQ(&xyw::paraTarget(ctx), &ctx.text->format.page.noteFormats[2].para);
+      EXPECT_EQ(targetOf(ctx, "LS").para, &ctx.text->format.page.noteFormats[2].para);
     }
     const auto calls = d.fillToEnd(&tokens);
     ASSERT_EQ(calls.back().percent, 100u);
     EXPECT_EQ(ctx.text->cmd.inNoteFormat, 0u);
     EXPECT_EQ(ctx.text->format.page.noteFormatIndex, 2u);
-    EXPECT_EQ(&xyw::paraTarget(ctx), &ctx.text->format.para);
+    EXPECT_EQ(targetOf(ctx, "LS").para, &ctx.text->format.para);
     EXPECT_EQ(joinedText(afterDefaults(tokens)), "after");
   }
 }

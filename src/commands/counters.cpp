@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/routing.h"
 #include "commands/styles.h"
+#include "commands/targets.h"
 #include "platform/strings.h"
 #include "scanner/window.h"
 #include "tokens/formatting.h"
@@ -132,13 +132,14 @@ std::uint32_t fieldLength(const std::uint8_t *field, std::uint32_t size) {
 // DC 8 links the outline to the style named "#0": it takes the current
 // tab stops and indents as the base of every level.
 void linkOutlineBase(ReaderContext &ctx) {
+  Text &t = *ctx.text;
   const std::int32_t index = findStyle(ctx, "#0");
   StyleRecord *base = styleAt(ctx, index);
   if (base == nullptr)
     return;
   ctx.doc.outlineBaseStyle = static_cast<std::uint32_t>(index);
   ParaGroup &to = base->para;
-  const ParaGroup &from = ctx.text->format.para;
+  const ParaGroup &from = t.format.para;
   std::memset(to.tabTypes, 0, sizeof to.tabTypes);
   std::memset(to.tabPositions, 0, sizeof to.tabPositions);
   std::int32_t count = from.tabCount;
@@ -163,11 +164,12 @@ void linkOutlineBase(ReaderContext &ctx) {
 // the level's suffix: printable bytes are kept (at most 7), a tab asks for
 // a tab after it. Returns kNeedInput when the window ends first.
 int captureSuffix(ReaderContext &ctx, StyleRecord *style) {
-  while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.text->in;
+  Text &t = *ctx.text;
+  while (!windowExhausted(t)) {
+    const std::uint8_t b = *t.in;
     if (b == kCommandClose || b == 0xFF || b == kEndOfFile)
       return kDone;
-    consume(ctx);
+    consume(t);
     if (style == nullptr)
       continue;
     if (b == 0x09) {
@@ -211,8 +213,8 @@ void formatCounter(ReaderContext &ctx, std::uint32_t n, int current) {
   writeCounterText(ctx, value, counter.counterStyle);
 }
 
-int handleDC(ReaderContext &ctx) {
-  const char *p = argumentText(ctx);
+int handleDC(ReaderContext &ctx, const Item &item) {
+  const char *p = item.args;
   if (*p == '\0')
     return kDone;
   const std::uint32_t n = leadingNumber(&p);
@@ -237,17 +239,18 @@ int handleDC(ReaderContext &ctx) {
 // C n advances counter n and writes it; C n- writes it unchanged. As the
 // last item of an outline level's definition it instead names the level's
 // counter and captures the suffix text that follows the command.
-int handleC(ReaderContext &ctx) {
-  const char *p = argumentText(ctx);
+int handleC(ReaderContext &ctx, const Item &item) {
+  Text &t = *ctx.text;
+  const char *p = item.args;
   if (*p == '\0')
     return kDone;
   const std::uint32_t n = leadingNumber(&p);
-  StyleRecord *style = styleBeingDefined(ctx);
-  if (ctx.text->cmd.handlerResume == 0) {
-    const bool defining = ctx.doc.outlineDefinition != 0 || ctx.text->cmd.inStyleDefinition != 0;
+  StyleRecord *style = item.target->style;
+  if (t.cmd.handlerResume == 0) {
+    const bool defining = ctx.doc.outlineDefinition != 0 || t.cmd.inStyleDefinition != 0;
     if (*p != '-' && !defining && n <= kLastCounter)
       ctx.doc.counters[n].counterValue = step(ctx.doc.counters[n].counterValue, 1);
-    if (ctx.doc.outlineDefinition == 0 || ctx.text->cmd.inStyleDefinition == 0) {
+    if (ctx.doc.outlineDefinition == 0 || t.cmd.inStyleDefinition == 0) {
       // The number is content: the formatting given before it comes first.
       if (n <= kLastCounter) {
         flushPending(ctx);
@@ -259,24 +262,25 @@ int handleC(ReaderContext &ctx) {
       style->outlineCounter = n;
       style->outlineNumbered = 1;
     }
-    ctx.text->cmd.captureCount = 0;
+    t.cmd.capture = Capture::Undecided;
   }
-  if (ctx.text->cmd.captureCount == 0) {
-    if (windowExhausted(ctx))
+  CommandGroup &c = t.cmd;
+  if (c.capture == Capture::Undecided) {
+    if (windowExhausted(t))
       return kNeedInput;
-    if (*ctx.text->in == kCommandClose) {
-      consume(ctx);
-      ctx.text->cmd.captureCount = 1;
+    if (*t.in == kCommandClose) {
+      consume(t);
+      c.capture = Capture::Suffix;
       // The captured text replaces the suffix of an earlier definition.
       if (style != nullptr) {
         std::memset(style->outlineSuffix, 0, sizeof style->outlineSuffix);
         style->outlineTrailingTab = 0;
       }
     } else {
-      ctx.text->cmd.captureCount = 2;
+      c.capture = Capture::None;
     }
   }
-  if (ctx.text->cmd.captureCount == 1 && captureSuffix(ctx, style) == kNeedInput)
+  if (c.capture == Capture::Suffix && captureSuffix(ctx, style) == kNeedInput)
     return kNeedInput;
   if (n == kLastCounter)
     ctx.doc.outlineDefinition = 0;
@@ -284,14 +288,15 @@ int handleC(ReaderContext &ctx) {
 }
 
 int outlineLeftMargin(ReaderContext &ctx, double v) {
-  StyleRecord *s = styleAt(ctx, ctx.text->format.currentStyle);
+  Text &t = *ctx.text;
+  StyleRecord *s = styleAt(ctx, t.format.currentStyle);
   if (s == nullptr)
     return kDone;
-  if (ctx.text->cmd.handlerResume == 0) {
+  if (t.cmd.handlerResume == 0) {
     // Before the first record there is no previous level: it reads as zeros.
     static constexpr StyleRecord kNoRecord{};
     const StyleRecord *previous =
-        styleAt(ctx, static_cast<std::int64_t>(ctx.text->format.currentStyle) - 1);
+        styleAt(ctx, static_cast<std::int64_t>(t.format.currentStyle) - 1);
     if (previous == nullptr)
       previous = &kNoRecord;
     const StyleRecord *base = styleAt(ctx, ctx.doc.outlineBaseStyle);
@@ -323,24 +328,25 @@ int outlineLeftMargin(ReaderContext &ctx, double v) {
     }
     if (count > 0)
       para.tabStopsPending = 1;
-    if (ctx.text->cmd.inStyleDefinition == 0)
+    if (t.cmd.inStyleDefinition == 0)
       return kDone;
     // The text after the command is the level's prefix.
     std::memset(s->outlinePrefix, 0, sizeof s->outlinePrefix);
     s->outlineLeadingTab = 0;
-    ctx.text->cmd.captureCount = 0;
+    t.cmd.prefixLength = 0;
   }
-  while (ctx.text->cmd.captureCount < sizeof s->outlinePrefix) {
-    if (windowExhausted(ctx))
+  std::uint8_t &stored = t.cmd.prefixLength;
+  while (stored < sizeof s->outlinePrefix) {
+    if (windowExhausted(t))
       return kNeedInput;
-    const std::uint8_t b = *ctx.text->in;
+    const std::uint8_t b = *t.in;
     if (b == kCommandOpen || b == kEndOfFile)
       break;
-    consume(ctx);
+    consume(t);
     if (b == 0x09)
       s->outlineLeadingTab = 1;
     else if (b >= 0x20 && b <= 0x7F)
-      s->outlinePrefix[ctx.text->cmd.captureCount++] = b;
+      s->outlinePrefix[stored++] = b;
   }
   return kDone;
 }

@@ -39,13 +39,12 @@ constexpr std::uint32_t kDateFieldSize = 80;
 
 } // namespace
 
-int handleDA(ReaderContext &ctx) {
-  const CommandGroup &c = ctx.text->cmd;
-  if (c.cmdArgs != nullptr && c.cmdArgsLength > 0) {
+int handleDA(ReaderContext &ctx, const Item &item) {
+  if (item.length > 0) {
     for (const DatePicture &row : kDatePictures) {
       // The whole argument text must be the picture, a zero byte included.
-      if (std::strlen(row.picture) == c.cmdArgsLength &&
-          std::memcmp(row.picture, c.cmdArgs, c.cmdArgsLength) == 0) {
+      if (std::strlen(row.picture) == item.length &&
+          std::memcmp(row.picture, item.args, item.length) == 0) {
         ctx.text->format.dateFormatCode = row.code;
         break;
       }

@@ -10,9 +10,9 @@ namespace xyw {
 
 namespace {
 
-int announceStream(ReaderContext &ctx, std::uint8_t kind) {
-  const char *args = ctx.text->cmd.cmdArgs;
-  if (args == nullptr || args[0] == '\0' || args[1] == '\0')
+int announceStream(ReaderContext &ctx, const Item &item, std::uint8_t kind) {
+  const char *args = item.args;
+  if (args[0] == '\0' || args[1] == '\0')
     return kDone;
   std::uint8_t pages = 0;
   switch (args[0]) {
@@ -45,8 +45,12 @@ int announceStream(ReaderContext &ctx, std::uint8_t kind) {
 
 } // namespace
 
-int handleRH(ReaderContext &ctx) { return announceStream(ctx, XYW_REFERENCE_HEADER); }
+int handleRH(ReaderContext &ctx, const Item &item) {
+  return announceStream(ctx, item, XYW_REFERENCE_HEADER);
+}
 
-int handleRF(ReaderContext &ctx) { return announceStream(ctx, XYW_REFERENCE_FOOTER); }
+int handleRF(ReaderContext &ctx, const Item &item) {
+  return announceStream(ctx, item, XYW_REFERENCE_FOOTER);
+}
 
 } // namespace xyw

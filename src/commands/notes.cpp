@@ -2,7 +2,7 @@
 // points the following items of its command at a note format record. The
 // note section after the main text is the scanner's.
 #include "commands/handlers.h"
-#include "commands/reader.h"
+#include "commands/item_reader.h"
 #include "reader/host.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
@@ -21,14 +21,14 @@ std::uint32_t formatOf(char digit) {
 
 } // namespace
 
-int handleFN(ReaderContext &ctx) {
-  const CommandGroup &c = ctx.text->cmd;
-  const std::uint32_t textStart = ctx.text->cmd.footnoteStart;
-  ctx.text->cmd.footnoteStart = 0;
-  ctx.text->cmd.footnoteDepth = 1;
+int handleFN(ReaderContext &ctx, const Item &item) {
+  CommandGroup &c = ctx.text->cmd;
+  const std::uint32_t textStart = c.footnoteStart;
+  c.footnoteStart = 0;
+  c.footnoteDepth = 1;
   // Every byte counts: a zero byte (the last of an 0xFE triple) does not
   // end the note's text.
-  if (c.cmdArgs == nullptr || c.cmdArgsLength == 0)
+  if (item.length == 0)
     return kDone;
   Document &doc = ctx.doc;
   if (doc.noteCount < 0 || doc.noteCount == 0x7FFFFFFF)
@@ -37,8 +37,8 @@ int handleFN(ReaderContext &ctx) {
   if (!reserveRecords(ctx, doc.notes, doc.noteCapacity, index + 1))
     return recordFailure(ctx, FailureKind::NoMemory);
   // The first byte chooses the format and is not part of the text.
-  doc.notes[index] = NoteEntry{formatOf(c.cmdArgs[0]),
-                               static_cast<std::int32_t>(c.cmdArgsLength - 1), textStart + 1};
+  doc.notes[index] =
+      NoteEntry{formatOf(item.args[0]), static_cast<std::int32_t>(item.length - 1), textStart + 1};
   doc.noteCount = static_cast<std::int32_t>(index + 1);
   // The mark is content: the formatting given before it comes first.
   flushPending(ctx);
@@ -51,13 +51,13 @@ int handleFN(ReaderContext &ctx) {
 // FM only chooses the record: the command reader goes on with the items
 // of the same command, whose handlers write that record while inNoteFormat
 // is 1, and the command's end lowers it.
-int handleFM(ReaderContext &ctx) {
+int handleFM(ReaderContext &ctx, const Item &item) {
   CommandGroup &c = ctx.text->cmd;
   if (c.inNoteFormat != 0)
     return kDone;
-  if (c.cmdArgs == nullptr || c.cmdArgsLength == 0)
+  if (item.length == 0)
     return kDone;
-  ctx.text->format.page.noteFormatIndex = formatOf(c.cmdArgs[0]);
+  ctx.text->format.page.noteFormatIndex = formatOf(item.args[0]);
   c.inNoteFormat = 1;
   c.cmdName[0] = '\0';
   clearArguments(ctx);

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "commands/counters.h"
+#include "commands/fields.h"
 #include "commands/handlers.h"
-#include "commands/measure.h"
-#include "commands/routing.h"
 #include "commands/style_index.h"
+#include "commands/targets.h"
 #include "reader/host.h"
 
 namespace xyw {
@@ -54,10 +54,8 @@ bool applyIfDefined(ReaderContext &ctx, std::int64_t index, bool withOutlineNumb
 bool offsetIndex(ReaderContext &ctx, const char *text, int sign, std::int64_t *index) {
   if (*text == '\0')
     return false;
-  const char *cursor = text;
-  double number = 0.0;
-  double factor = 0.0;
-  readMeasurement(ctx, &cursor, &number, &factor);
+  Fields f{&ctx, text, false};
+  const double number = xyw::number(f);
   // An offset beyond any index leads nowhere.
   if (!(number > -4294967296.0 && number < 4294967296.0))
     return false;
@@ -75,10 +73,10 @@ std::int32_t findStyle(const ReaderContext &ctx, const char *name) {
 // The body of the definition is not read here: the command reader goes on
 // with the command's following items, which write the record at
 // currentStyle, and the command's end completes the definition.
-int handleSS(ReaderContext &ctx) {
+int handleSS(ReaderContext &ctx, const Item &item) {
   if (ctx.text->cmd.inStyleDefinition != 0)
     return kDone;
-  const char *name = argumentText(ctx);
+  const char *name = item.args;
   if (*name == '\0')
     return kDone;
   const std::int32_t found = lookupDefined(ctx, name);
@@ -132,11 +130,10 @@ void finishStyleDefinition(ReaderContext &ctx) {
   ctx.doc.styleFound = 1;
 }
 
-int handleUS(ReaderContext &ctx) {
-  const char *text = argumentText(ctx);
-  if (*text == '\0')
+int handleUS(ReaderContext &ctx, const Item &item) {
+  if (item.args[0] == '\0')
     return kDone;
-  char *copy = copyArgumentText(ctx);
+  char *copy = copyArgumentText(ctx, item);
   if (copy == nullptr)
     return recordFailure(ctx, FailureKind::NoMemory);
   std::int64_t index = -1;
@@ -155,12 +152,12 @@ int handleUS(ReaderContext &ctx) {
   return kDone;
 }
 
-int handlePS(ReaderContext &ctx) {
+int handlePS(ReaderContext &ctx, const Item &) {
   applyIfDefined(ctx, static_cast<std::int64_t>(ctx.text->format.currentStyle) - 1, false);
   return kDone;
 }
 
-int handleNS(ReaderContext &ctx) {
+int handleNS(ReaderContext &ctx, const Item &) {
   applyIfDefined(ctx, static_cast<std::int64_t>(ctx.text->format.currentStyle) + 1, false);
   return kDone;
 }

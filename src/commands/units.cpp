@@ -1,7 +1,7 @@
 // UV sets the unit of numbers written without one; UH checks a unit name
 // and keeps nothing; SF and RT are accepted and have no effect.
+#include "commands/fields.h"
 #include "commands/handlers.h"
-#include "commands/measure.h"
 
 namespace xyw {
 
@@ -12,10 +12,8 @@ enum class UnitName { Absent, Known, TooLong, Unknown };
 // The unit name at the start of the argument text: up to two characters,
 // ending at the end of the text, a "," or an 0xAF. A third character makes
 // the name too long for any unit.
-UnitName readUnitName(const ReaderContext &ctx, double *factor) {
-  const char *args = ctx.text->cmd.cmdArgs;
-  if (args == nullptr)
-    return UnitName::Absent;
+UnitName readUnitName(const Item &item, double *factor) {
+  const char *args = item.args;
   char name[4] = {};
   int length = 0;
   while (length < 3 && args[length] != '\0' && args[length] != ',' &&
@@ -47,21 +45,21 @@ int unitResult(ReaderContext &ctx, UnitName name) {
   return kDone;
 }
 
-int handleUV(ReaderContext &ctx) {
+int handleUV(ReaderContext &ctx, const Item &item) {
   double factor = 0.0;
-  const UnitName name = readUnitName(ctx, &factor);
+  const UnitName name = readUnitName(item, &factor);
   if (name == UnitName::Known)
     ctx.doc.defaultUnit = factor;
   return unitResult(ctx, name);
 }
 
-int handleUH(ReaderContext &ctx) {
+int handleUH(ReaderContext &ctx, const Item &item) {
   double factor = 0.0;
-  return unitResult(ctx, readUnitName(ctx, &factor));
+  return unitResult(ctx, readUnitName(item, &factor));
 }
 
-int handleSF(ReaderContext &) { return kDone; }
+int handleSF(ReaderContext &, const Item &) { return kDone; }
 
-int handleRT(ReaderContext &) { return kDone; }
+int handleRT(ReaderContext &, const Item &) { return kDone; }
 
 } // namespace xyw

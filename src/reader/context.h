@@ -132,7 +132,27 @@ struct StyleRecord {
   std::uint32_t outlineCounter;
 };
 
-using CommandHandler = int (*)(ReaderContext &);
+struct CommandRow;
+
+// The records a handler writes, resolved by the command reader before it
+// calls the handler: the style being defined, the note format being
+// defined, or the text's own formatting, as far as the command's row allows
+// (a group that a record lacks is the text's).
+struct Target {
+  PageSetting *page;
+  ParaGroup *para;
+  FontSetting *font;
+  ColorSetting *colors;
+  StyleRecord *style; // the style being defined, if the row writes styles; else null
+};
+
+// How far a handler's capture of the input after its item has come (C's
+// suffix after the last item of an outline level's definition).
+enum class Capture : std::uint8_t {
+  Undecided, // the byte after the item has not been looked at
+  Suffix,    // the command ended: the text after it is being captured
+  None,      // the command goes on: nothing to capture
+};
 
 // Where the command reader stands inside an embedded command. Every step
 // that needs a byte waits for the next window when this one is exhausted.
@@ -153,8 +173,7 @@ enum class CommandStep : std::uint8_t {
 
 struct CommandGroup {
   char cmdName[30];
-  CommandHandler cmdHandler;
-  std::uint32_t cmdMaxFields;
+  const CommandRow *row;       // the current item's row (the skip row if unrecognised)
   char *cmdArgs;               // zero-terminated; may hold zero bytes
   std::uint32_t cmdArgsLength; // bytes of argument text, zero bytes included
   std::uint32_t cmdArgsCapacity;
@@ -166,15 +185,16 @@ struct CommandGroup {
   std::uint32_t cmdState; // 0 between items, 1 mnemonic, 2 arguments, 3 handler
   CommandStep step;
   std::uint8_t nameLength;
-  std::uint8_t found;         // the mnemonic matched a row
-  std::uint8_t letterPending; // a lone "C" waits for the next byte's verdict
-  std::uint8_t checkNext;     // the byte at in follows a copied argument byte
-  std::uint8_t commaPending;  // a TS comma ended the last window, not yet copied
-  std::uint8_t lastByte;      // the byte consumed last (skipCommand looks back)
+  std::uint8_t rowFound;        // the mnemonic matched a row
+  std::uint8_t loneC;           // "C" so far: the next byte decides (a digit, or CO, CT)
+  std::uint8_t afterCopiedByte; // the byte at `in` follows a copied argument byte
+  std::uint8_t tabCommaPending; // a TS comma ended the last window, not yet copied
+  std::uint8_t lastByte;        // the byte consumed last (skipCommand looks back)
   std::uint32_t fieldCount;
   std::uint32_t skipDepth;
   std::uint32_t handlerResume; // 1 when a handler is called again
-  std::uint32_t captureCount;  // progress of a handler's capture of input
+  Capture capture;             // C's capture of an outline level's suffix
+  std::uint8_t prefixLength;   // LM's capture of an outline level's prefix
   std::uint32_t commandOffset; // file offset of the command's opening 0xAE
   std::uint32_t argsContinued; // the item's argument text goes on from the last window
   std::uint32_t footnoteStart; // file offset of the FN text's first byte
@@ -266,11 +286,12 @@ struct Text {
   ScanCarry carry;
   CommandGroup cmd;
   Formatting format;
+  Target own;     // the text's own groups: where items write outside definitions
+  Target defined; // where the current item writes while a definition is open
 };
 
 struct Document {
   double defaultUnit;
-  std::uint32_t tabParsing;
 
   // styles
   StyleRecord *styles;

@@ -83,6 +83,8 @@ XYW_EXPORT std::int32_t XYW_CALL xywFillBuffer(ReaderContext *context, std::uint
     return 0;
   context->outStart = buffer;
   context->out = buffer + held;
+  if (context->text->stage == xyw::Stage::Start && !xyw::startDocument(*context))
+    return 0;
   return xyw::fillLoop(*context, length, percent);
 }
 

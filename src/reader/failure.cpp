@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "reader/context.h"
-#include "scanner/window.h"
 
 namespace xyw {
 

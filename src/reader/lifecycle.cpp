@@ -3,7 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "commands/targets.h"
 #include "reader/host.h"
+#include "scanner/fill_loop.h"
+#include "tokens/formatting.h"
 
 namespace xyw {
 
@@ -21,6 +24,8 @@ ReaderContext *allocateContext(std::uintptr_t fontCallbackData, XywFontCallback 
   ctx->fontCallback = fontCallback;
   ctx->host = host;
   ctx->text = &ctx->main;
+  bindOwnTarget(ctx->main);
+  bindOwnTarget(ctx->sub);
   return ctx;
 }
 
@@ -51,6 +56,35 @@ void releaseDocument(ReaderContext &ctx) {
     c->cmdArgsCapacity = 0;
   }
   ctx.text = &ctx.main;
+}
+
+bool startDocument(ReaderContext &ctx) {
+  Text &main = ctx.main;
+  // A length that does not fit the signed 32 bits (a file of 2 GiB or more)
+  // would read as an empty document; it is refused instead.
+  if (main.input.streamLength < 0) {
+    recordFailure(ctx, FailureKind::StreamTooLong);
+    main.stage = Stage::Failed;
+    return false;
+  }
+  // What an earlier document on the context left is released, and
+  // everything starts from its defaults.
+  releaseDocument(ctx);
+  ctx.doc = Document{};
+  startText(main, 0, static_cast<std::uint32_t>(main.input.streamLength));
+  main.format = Formatting{};
+  void *records = hostAlloc(ctx, kInitialStyles * sizeof(StyleRecord));
+  if (records == nullptr) {
+    recordFailure(ctx, FailureKind::NoMemory);
+    main.stage = Stage::Failed;
+    return false;
+  }
+  ctx.doc.styles = static_cast<StyleRecord *>(records);
+  ctx.doc.styleCapacity = kInitialStyles;
+  std::memset(ctx.doc.styles, 0, kInitialStyles * sizeof(StyleRecord));
+  setDocumentDefaults(ctx);
+  main.stage = Stage::Text;
+  return true;
 }
 
 std::int32_t freeContext(ReaderContext *ctx) {

@@ -3,9 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "commands/reader.h"
-#include "reader/host.h"
-#include "reader/lifecycle.h"
+#include "commands/item_reader.h"
 #include "scanner/note_section.h"
 #include "scanner/translate.h"
 #include "scanner/window.h"
@@ -45,113 +43,96 @@ inline std::uint64_t nonPlainBits(const std::uint8_t *p) {
 // whatever the stream left open ends exactly as at an end-of-file byte.
 constexpr std::uint8_t kEndOfText[1] = {kEndOfFile};
 
-// The first fill call of a reading sets up the whole document: what an
-// earlier document on the context left is released, and everything starts
-// from its defaults.
-bool setUpDocument(ReaderContext &ctx) {
-  releaseDocument(ctx);
-  ctx.doc = Document{};
-  Text &main = ctx.main;
-  startText(main, 0, static_cast<std::uint32_t>(main.input.streamLength));
-  main.format = Formatting{};
-  void *records = hostAlloc(ctx, kInitialStyles * sizeof(StyleRecord));
-  if (records == nullptr) {
-    recordFailure(ctx, FailureKind::NoMemory);
-    return false;
-  }
-  ctx.doc.styles = static_cast<StyleRecord *>(records);
-  ctx.doc.styleCapacity = kInitialStyles;
-  std::memset(ctx.doc.styles, 0, kInitialStyles * sizeof(StyleRecord));
-  setDocumentDefaults(ctx);
-  return true;
-}
-
 // A CR or LF ends the paragraph; one LF right after it belongs to it.
 void endParagraph(ReaderContext &ctx) {
-  consume(ctx);
+  Text &t = *ctx.text;
+  consume(t);
   writeParaEnd(ctx);
-  if (ctx.text->format.page.pageBreakPending == 1) {
+  if (t.format.page.pageBreakPending == 1) {
     writePageBreak(ctx);
-    ctx.text->format.page.pageBreakPending = 0;
+    t.format.page.pageBreakPending = 0;
   }
-  if (windowExhausted(ctx))
-    ctx.text->carry.lfPending = 1;
-  else if (*ctx.text->in == 0x0A)
-    consume(ctx);
+  if (windowExhausted(t))
+    t.carry.lfPending = 1;
+  else if (*t.in == 0x0A)
+    consume(t);
 }
 
 // Takes the bytes of an 0xFE triple that the window holds; translates it
 // once complete. An end-of-file byte (a real one, or the one given at the
 // end of the text) drops an unfinished triple and is left to end the text.
 void continueTriple(ReaderContext &ctx) {
-  ScanCarry &carry = ctx.text->carry;
-  while (carry.tripleNeeded > 0 && !windowExhausted(ctx)) {
-    if (*ctx.text->in == kEndOfFile) {
+  Text &t = *ctx.text;
+  ScanCarry &carry = t.carry;
+  while (carry.tripleNeeded > 0 && !windowExhausted(t)) {
+    if (*t.in == kEndOfFile) {
       carry.tripleNeeded = 0;
       return;
     }
-    carry.tripleBytes[2 - carry.tripleNeeded] = *ctx.text->in;
+    carry.tripleBytes[2 - carry.tripleNeeded] = *t.in;
     --carry.tripleNeeded;
-    consume(ctx);
+    consume(t);
   }
   if (carry.tripleNeeded == 0)
     translateTriple(ctx, carry.tripleBytes[0], carry.tripleBytes[1]);
 }
 
 int runCommand(ReaderContext &ctx) {
+  Text &t = *ctx.text;
   const int result = readEmbeddedCommand(ctx);
-  if (ctx.text->cmd.inCommand == 0 && !windowExhausted(ctx) && *ctx.text->in == kCommandClose)
-    consume(ctx);
+  if (t.cmd.inCommand == 0 && !windowExhausted(t) && *t.in == kCommandClose)
+    consume(t);
   return result;
 }
 
 // The byte rules over the current window, from `in` to its end. Sets
 // *ended when the scan met the end-of-file byte.
 int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
+  Text &t = *ctx.text;
   int result = 1;
-  const std::uint8_t *runStart = ctx.text->in;
+  const std::uint8_t *runStart = t.in;
   const auto writeRun = [&] {
-    if (ctx.text->in > runStart) {
+    if (t.in > runStart) {
       flushPending(ctx);
-      writeText(ctx, runStart, static_cast<std::uint32_t>(ctx.text->in - runStart));
+      writeText(ctx, runStart, static_cast<std::uint32_t>(t.in - runStart));
     }
   };
-  while (!windowExhausted(ctx) && result == 1 && !outputFull(ctx)) {
+  while (!windowExhausted(t) && result == 1 && !outputFull(ctx)) {
     // Constructs left open by the last window take its first bytes, the
     // end-of-file byte included.
-    if (ctx.text->carry.lfPending != 0) {
-      ctx.text->carry.lfPending = 0;
-      if (*ctx.text->in == 0x0A)
-        consume(ctx);
-      runStart = ctx.text->in;
+    if (t.carry.lfPending != 0) {
+      t.carry.lfPending = 0;
+      if (*t.in == 0x0A)
+        consume(t);
+      runStart = t.in;
       continue;
     }
-    if (ctx.text->carry.tripleNeeded != 0) {
+    if (t.carry.tripleNeeded != 0) {
       continueTriple(ctx);
-      runStart = ctx.text->in;
+      runStart = t.in;
       continue;
     }
-    if (ctx.text->cmd.inCommand != 0) {
+    if (t.cmd.inCommand != 0) {
       result = runCommand(ctx);
-      runStart = ctx.text->in;
+      runStart = t.in;
       continue;
     }
-    const std::uint8_t b = *ctx.text->in;
+    const std::uint8_t b = *t.in;
     if (b == kEndOfFile) {
       *ended = true;
       break;
     }
-    if (ctx.text->carry.hexPending != 0) {
+    if (t.carry.hexPending != 0) {
       readHexEscape(ctx);
-      runStart = ctx.text->in;
+      runStart = t.in;
       continue;
     }
     if (kPlainBytes.plain[b]) {
       // Plain bytes change nothing the loop checks: take the whole run.
-      const std::uint32_t left = windowLeft(ctx);
+      const std::uint32_t left = windowLeft(t);
       std::uint32_t n = 1;
       while (n + 8 <= left) {
-        const std::uint64_t bits = nonPlainBits(ctx.text->in + n);
+        const std::uint64_t bits = nonPlainBits(t.in + n);
         if (bits != 0) {
           // On a little-endian host the first byte is the lowest; elsewhere
           // the bytes are taken one at a time below.
@@ -161,17 +142,17 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
         }
         n += 8;
       }
-      while (n < left && kPlainBytes.plain[ctx.text->in[n]])
+      while (n < left && kPlainBytes.plain[t.in[n]])
         ++n;
-      ctx.text->in += n;
-      ctx.text->blockPos += n;
+      t.in += n;
+      t.blockPos += n;
       continue;
     }
     writeRun();
     switch (b) {
     case 0xFF:
-      consume(ctx);
-      ctx.text->carry.hexPending = 1;
+      consume(t);
+      t.carry.hexPending = 1;
       readHexEscape(ctx);
       break;
     case kCommandOpen:
@@ -184,25 +165,25 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
     case 0x09:
       flushPending(ctx);
       writeTab(ctx);
-      consume(ctx);
+      consume(t);
       break;
     case '~':
       flushPending(ctx);
-      consume(ctx);
+      consume(t);
       break;
     case 0xFE:
-      consume(ctx);
-      ctx.text->carry.tripleNeeded = 2;
+      consume(t);
+      t.carry.tripleNeeded = 2;
       continueTriple(ctx);
       break;
     default:
       // Control bytes and a stray 0xAF are dropped; the rest translated.
       if (b >= 0x80 && b != kCommandClose)
         translateSingle(ctx, b);
-      consume(ctx);
+      consume(t);
       break;
     }
-    runStart = ctx.text->in;
+    runStart = t.in;
   }
   writeRun();
   *length = outputLength(ctx);
@@ -327,17 +308,7 @@ int fillLoop(ReaderContext &ctx, std::uint32_t *length, std::uint32_t *percent) 
   case Stage::Done:
     report(100);
     return 1;
-  case Stage::Start:
-    // A length that does not fit the signed 32 bits (a file of 2 GiB or
-    // more) would read as an empty document; it is refused instead.
-    if (t.input.streamLength < 0) {
-      recordFailure(ctx, FailureKind::StreamTooLong);
-      return fail();
-    }
-    if (!setUpDocument(ctx))
-      return fail();
-    t.stage = Stage::Text;
-    [[fallthrough]];
+  case Stage::Start: // set up by the entry point before the first scan
   case Stage::Text:
     switch (scanText(ctx, length)) {
     case Scan::ReadFailed:

@@ -23,7 +23,8 @@ std::uint32_t specialFont(const ReaderContext &ctx, std::uint8_t selector) {
 }
 
 void writeCurrentFont(ReaderContext &ctx) {
-  writeFont(ctx, ctx.text->format.chars.font.fontNumber - 1, ctx.text->format.chars.font.fontSize);
+  Text &t = *ctx.text;
+  writeFont(ctx, t.format.chars.font.fontNumber - 1, t.format.chars.font.fontSize);
 }
 
 int hexValue(std::uint8_t b) {
@@ -39,10 +40,11 @@ int hexValue(std::uint8_t b) {
 // A translated character is text: the formatting given before it comes
 // first, as before a run of plain text.
 void translateSingle(ReaderContext &ctx, std::uint8_t byte) {
+  Text &t = *ctx.text;
   flushPending(ctx);
   const CharMapEntry entry = kSingleByteMap[byte];
   if (entry.selector == 1)
-    writeFont(ctx, ctx.doc.lineDrawFont, ctx.text->format.chars.font.fontSize);
+    writeFont(ctx, ctx.doc.lineDrawFont, t.format.chars.font.fontSize);
   if (entry.character != 0)
     writeText(ctx, &entry.character, 1);
   if (entry.selector == 1)
@@ -50,6 +52,7 @@ void translateSingle(ReaderContext &ctx, std::uint8_t byte) {
 }
 
 void translateTriple(ReaderContext &ctx, std::uint8_t code, std::uint8_t set) {
+  Text &t = *ctx.text;
   CharMapEntry entry{0, '?'};
   if (set == 0)
     entry = kExtendedSet0Map[code];
@@ -57,16 +60,17 @@ void translateTriple(ReaderContext &ctx, std::uint8_t code, std::uint8_t set) {
     entry = kExtendedSet2Map[code];
   flushPending(ctx);
   if (entry.selector != 0)
-    writeFont(ctx, specialFont(ctx, entry.selector), ctx.text->format.chars.font.fontSize);
+    writeFont(ctx, specialFont(ctx, entry.selector), t.format.chars.font.fontSize);
   writeText(ctx, &entry.character, 1);
   writeCurrentFont(ctx);
 }
 
 void readHexEscape(ReaderContext &ctx) {
-  ScanCarry &chars = ctx.text->carry;
-  while (!windowExhausted(ctx) && *ctx.text->in != kEndOfFile &&
+  Text &t = *ctx.text;
+  ScanCarry &chars = t.carry;
+  while (!windowExhausted(t) && *t.in != kEndOfFile &&
          (chars.hexDigits[0] == kEmptySlot || chars.hexDigits[1] == kEmptySlot)) {
-    const int value = hexValue(*ctx.text->in);
+    const int value = hexValue(*t.in);
     if (value < 0) {
       // Not an escape after all: the byte is scanned as usual.
       chars.hexDigits[0] = kEmptySlot;
@@ -78,7 +82,7 @@ void readHexEscape(ReaderContext &ctx) {
       chars.hexDigits[0] = static_cast<std::uint8_t>(value * 16);
     else
       chars.hexDigits[1] = static_cast<std::uint8_t>(value);
-    consume(ctx);
+    consume(t);
   }
   if (chars.hexDigits[0] != kEmptySlot && chars.hexDigits[1] != kEmptySlot) {
     const auto named = static_cast<std::uint8_t>(chars.hexDigits[0] + chars.hexDigits[1]);

@@ -29,6 +29,7 @@ inline void advance(Text &t, std::uint32_t n) {
 }
 inline void advance(ReaderContext &ctx, std::uint32_t n) { advance(*ctx.text, n); }
 
+inline void consume(Text &t) { advance(t, 1); }
 inline void consume(ReaderContext &ctx) { advance(*ctx.text, 1); }
 
 // File offset of the byte at `in`.

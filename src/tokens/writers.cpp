@@ -30,12 +30,6 @@ void writeTab(ReaderContext &ctx) {
   putU8(ctx, 0);
 }
 
-void writeAttribute(ReaderContext &ctx, std::uint32_t code) {
-  expectRoom(ctx, 5);
-  putU8(ctx, XYW_TOKEN_ATTRIBUTE);
-  putU32(ctx, code);
-}
-
 void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size) {
   expectRoom(ctx, 9);
   std::uint8_t *p = ctx.out;

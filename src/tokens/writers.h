@@ -65,7 +65,12 @@ void writeText(ReaderContext &ctx, const void *bytes, std::uint32_t count);
 void writeParaEnd(ReaderContext &ctx);
 void writePageBreak(ReaderContext &ctx);
 void writeTab(ReaderContext &ctx);
-void writeAttribute(ReaderContext &ctx, std::uint32_t code);
+inline void writeAttribute(ReaderContext &ctx, std::uint32_t code) {
+  expectRoom(ctx, 5);
+  std::uint8_t *p = ctx.out;
+  *p = XYW_TOKEN_ATTRIBUTE;
+  ctx.out = storeU32(p + 1, code);
+}
 void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size);
 void writeColor(ReaderContext &ctx, std::uint32_t which, std::uint32_t color);
 void writeParaIndent(ReaderContext &ctx, double left, double right, double firstLine,

@@ -1,34 +1,88 @@
-#include "commands/table.h"
+#include "commands/command_table.h"
 
 #include <algorithm>
 #include <array>
 
 #include "commands/handlers.h"
+#include "commands/item_reader.h"
 #include "commands/mnemonics.h"
-#include "commands/reader.h"
 
 namespace xyw {
 
 namespace {
 
+constexpr auto G = ArgumentForm::General;
+constexpr std::uint8_t S = kStyle;
+constexpr std::uint8_t SN = kStyle | kNoteFormat;
+
+// mnemonic, handler, fields, argument form, records it writes besides the
+// text's own (S the style being defined, SN also the note format).
 constexpr std::array<CommandRow, kCommandCount> kCommandTable = {{
-    {"AL", handleAL, 1}, {"BC", handleBC, 0},   {"BG", handleBG, 3},    {"BO", handleBO, 18},
-    {"BT", handleBT, 4}, {"C", handleC, 1},     {"CO", handleCO, 1},    {"CT", handleCT, 13},
-    {"DA", handleDA, 2}, {"DC", handleDC, 1},   {"EC", handleEC, 0},    {"EE", handleEE, 2},
-    {"EL", handleEL, 1}, {"ET", handleET, 2},   {"FC", handleFC, 0},    {"FD", handleFD, 1},
-    {"FG", handleFG, 3}, {"FL", handleFL, 0},   {"FM", handleFM, 1},    {"FN", handleFN, 1},
-    {"FP", handleFP, 0}, {"FR", handleFR, 0},   {"GB", skipCommand, 1}, {"GS", skipCommand, 1},
-    {"GU", handleGU, 2}, {"IG", handleIG, 7},   {"IP", handleIP, 3},    {"JU", handleJU, 0},
-    {"LL", handleLL, 2}, {"LM", handleLM, 1},   {"LS", handleLS, 1},    {"MD", handleMD, 1},
-    {"NJ", handleNJ, 0}, {"NS", handleNS, 0},   {"OF", handleOF, 2},    {"PB", handlePB, 0},
-    {"PG", handlePG, 0}, {"PL", handlePL, 1},   {"PN", handlePN, 0},    {"PS", handlePS, 0},
-    {"PW", handlePW, 1}, {"REP", handleREP, 0}, {"RF", handleRF, 1},    {"RH", handleRH, 1},
-    {"RM", handleRM, 1}, {"RT", handleRT, 1},   {"SF", handleSF, 2},    {"SN", handleSN, 12},
-    {"SP", handleSP, 1}, {"SS", handleSS, 1},   {"SZ", handleSZ, 1},    {"TM", skipCommand, 1},
-    {"TP", handleTP, 2}, {"TR", handleTR, 0},   {"TS", handleTS, 21},   {"UB", handleUB, 1},
-    {"UF", handleUF, 1}, {"UH", handleUH, 1},   {"UP", handleUP, 0},    {"US", handleUS, 1},
-    {"UV", handleUV, 1},
+    {"AL", handleAL, 1, G, SN},
+    {"BC", handleBC, 0, G, kText},
+    {"BG", handleBG, 3, G, S},
+    {"BO", handleBO, 18, G, kText},
+    {"BT", handleBT, 4, G, S},
+    {"C", handleC, 1, G, S},
+    {"CO", handleCO, 1, G, kText},
+    {"CT", handleCT, 13, G, kText},
+    {"DA", handleDA, 2, G, kText},
+    {"DC", handleDC, 1, G, kText},
+    {"EC", handleEC, 0, G, kText},
+    {"EE", handleEE, 2, G, kText},
+    {"EL", handleEL, 1, G, SN},
+    {"ET", handleET, 2, G, kText},
+    {"FC", handleFC, 0, G, SN},
+    {"FD", handleFD, 1, G, S},
+    {"FG", handleFG, 3, G, S},
+    {"FL", handleFL, 0, G, SN},
+    {"FM", handleFM, 1, ArgumentForm::OneByte, kText},
+    {"FN", handleFN, 1, ArgumentForm::FootnoteText, kText},
+    {"FP", handleFP, 0, G, kText},
+    {"FR", handleFR, 0, G, SN},
+    {"GB", skipCommand, 1, G, kText},
+    {"GS", skipCommand, 1, G, kText},
+    {"GU", handleGU, 2, G, kText},
+    {"IG", handleIG, 7, G, kText},
+    {"IP", handleIP, 3, G, SN},
+    {"JU", handleJU, 0, G, SN},
+    {"LL", handleLL, 2, G, SN},
+    {"LM", handleLM, 1, G, S},
+    {"LS", handleLS, 1, G, SN},
+    {"MD", handleMD, 1, G, S},
+    {"NJ", handleNJ, 0, G, SN},
+    {"NS", handleNS, 0, G, kText},
+    {"OF", handleOF, 2, G, S},
+    {"PB", handlePB, 0, G, kText},
+    {"PG", handlePG, 0, G, kText},
+    {"PL", handlePL, 1, G, S},
+    {"PN", handlePN, 0, G, kText},
+    {"PS", handlePS, 0, G, kText},
+    {"PW", handlePW, 1, G, S},
+    {"REP", handleREP, 0, G, kText},
+    {"RF", handleRF, 1, G, kText},
+    {"RH", handleRH, 1, G, kText},
+    {"RM", handleRM, 1, G, S},
+    {"RT", handleRT, 1, G, kText},
+    {"SF", handleSF, 2, G, kText},
+    {"SN", handleSN, 12, G, kText},
+    {"SP", handleSP, 1, G, kText},
+    {"SS", handleSS, 1, G, kText},
+    {"SZ", handleSZ, 1, G, SN},
+    {"TM", skipCommand, 1, G, kText},
+    {"TP", handleTP, 2, G, S},
+    {"TR", handleTR, 0, G, S},
+    {"TS", handleTS, 21, ArgumentForm::TabStops, SN},
+    {"UB", handleUB, 1, G, kText},
+    {"UF", handleUF, 1, G, SN},
+    {"UH", handleUH, 1, G, kText},
+    {"UP", handleUP, 0, G, kText},
+    {"US", handleUS, 1, G, kText},
+    {"UV", handleUV, 1, G, kText},
 }};
+
+// Items the reader passes over: no argument text, nothing written.
+constexpr CommandRow kSkipRow{"", skipCommand, 0, G, kText};
 
 constexpr bool inStrcmpOrder() {
   for (std::size_t i = 1; i < kCommandTable.size(); ++i)
@@ -84,6 +138,8 @@ constexpr bool indexMatchesTable() {
 static_assert(indexMatchesTable(), "every mnemonic has its own key");
 
 } // namespace
+
+const CommandRow &skipRow() { return kSkipRow; }
 
 const CommandRow *findCommand(const char *name, std::size_t length) {
   // Longer names and anything but capital letters match no row.
