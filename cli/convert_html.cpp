@@ -18,6 +18,7 @@
 #include "html_page.h"
 #include "html_writer.h"
 #include "note_section.h"
+#include "running_sections.h"
 
 namespace xyw::cli {
 
@@ -60,7 +61,7 @@ public:
     if (s.kind == Section::Kind::Main)
       return;
     Spool &into = s.kind == Section::Kind::Header ? headers_ : footers_;
-    into.write(runningOpen(s));
+    into.write(runningOpen(s, announcements_.fromPage(s.stream)));
     running_.emplace(body_.runningWriter(into));
   }
 
@@ -115,6 +116,12 @@ public:
     open_ = false;
   }
 
+  std::vector<std::string> warnings() const override {
+    std::string page;
+    usablePage(body_.layout(), &page);
+    return page.empty() ? std::vector<std::string>() : std::vector<std::string>{page};
+  }
+
   std::string spoolError() const override {
     for (const Spool *spool : {&main_, &headers_, &footers_, &marks_.records()})
       if (!spool->ok())
@@ -140,6 +147,7 @@ private:
   static constexpr std::size_t kBaseLookahead = 64;
 
   void mainToken(const Token &t) {
+    announcements_.token(t);
     if (baseKnown_) {
       noteSection_.token(t);
       return;
@@ -194,6 +202,7 @@ private:
   HtmlWriter body_;
   NoteSectionRecogniser noteSection_;
   NumberSet noteNumbers_; // of the notes in the note section
+  Announcements announcements_;
   Section section_;
   bool open_ = false;                 // section_ has begun and not ended
   std::optional<HtmlWriter> running_; // of the open header or footer
