@@ -76,50 +76,72 @@ TEST(ConvertInjection, FontNamesCannotLeaveTheirCssString) {
   EXPECT_NE(html.find("'\\000027\\00003C\\00002Fstyle\\00003E"), std::string::npos) << html;
 }
 
+// A graphic is looked for beside the page only under a name that is a
+// single plain file name: a name that could point anywhere else gets no
+// src or href even when a file of that name is there.
 TEST(ConvertInjection, GraphicNamesArePlainRelativeFiles) {
   XYW_REQUIRE_TOOL();
   ScratchDir scratch;
   struct Case {
     std::string name;
-    std::string src; // empty: no src at all
+    std::string file; // made beside the page; empty: none
+    std::string link; // the src or href expected; empty: none
+    bool image;       // an <img>; else a link to the file or a labelled box
   };
   const Case cases[] = {
-      {"PIC.PCX", "PIC.PCX"},
-      {"<script>.png", "%3Cscript%3E.png"},
-      {"a b#c?d%.gif", "a%20b%23c%3Fd%25.gif"},
-      {"javascript:alert(1)", ""},
-      {"http:x.png", ""},
-      {"../x", ""},
-      {"..", ""},
-      {"dir/x.png", ""},
-      {"C:\\PIC.PCX", ""},
-      {"\\\\server\\x", ""},
-      {".hidden", ""},
-      {"\"onerror=\"alert(1)", "%22onerror%3D%22alert%281%29"},
+      {"PIC.PNG", "PIC.PNG", "PIC.PNG", true},
+      {"shot.png", "SHOT.PNG", "SHOT.PNG", true}, // found in other capitals
+      {"PIC.PCX", "PIC.PCX", "PIC.PCX", false},   // there, but no picture a browser shows
+      {"<script>.png", "<script>.png", "%3Cscript%3E.png", true},
+      {"a b#c?d%.gif", "a b#c?d%.gif", "a%20b%23c%3Fd%25.gif", true},
+      {"\"onerror=\"alert(1)", "\"onerror=\"alert(1)", "%22onerror%3D%22alert%281%29", false},
+      {"MISSING.PNG", "", "", false},
+      {"javascript:alert(1)", "javascript:alert(1)", "", false},
+      {"http:x.png", "http:x.png", "", false},
+      {"../x", "", "", false},
+      {"..", "", "", false},
+      {"dir/x.png", "dir/x.png", "", false},
+      {"C:\\PIC.PCX", "", "", false},
+      {"\\\\server\\x", "", "", false},
+      {".hidden", ".hidden", "", false},
   };
+  fs::create_directory(scratch / "dir");
   std::string text;
-  for (const Case &c : cases)
+  for (const Case &c : cases) {
     text += "{IG" + c.name + ",1,A 1INx1IN}\r\n";
-  const std::string html = convert(doc(text + "\x1a"), scratch);
+    if (!c.file.empty())
+      writeFile(scratch / c.file, "picture");
+  }
+  const fs::path in = scratch / "hostile.xyw", page = scratch / "page.html";
+  writeFile(in, doc(text + "\x1a"));
+  const ToolRun run =
+      runXyw("html -o " + quote(page.string()) + " " + quote(in.string()), scratch.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string html = readFile(page);
   EXPECT_EQ(count(html, "<script"), 0u);
   EXPECT_EQ(html.find("onerror=\""), std::string::npos);
-  const std::regex img("<img[^>]*>");
-  std::vector<std::string> images;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator();
-       ++it)
-    images.push_back(it->str());
-  ASSERT_EQ(images.size(), std::size(cases)) << html;
-  for (std::size_t i = 0; i < images.size(); ++i) {
+  // Each graphic is an image, a link to its file or a labelled box.
+  const std::regex element("<img[^>]*>|<(a|span) class=\"graphic-missing\"[^>]*>");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), element);
+       it != std::sregex_iterator(); ++it)
+    found.push_back(it->str());
+  ASSERT_EQ(found.size(), std::size(cases)) << html;
+  for (std::size_t i = 0; i < found.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    const std::vector<std::string> src = attributes(images[i], "src");
-    if (cases[i].src.empty()) {
-      EXPECT_TRUE(src.empty()) << images[i];
+    std::vector<std::string> links = attributes(found[i], "src");
+    for (const std::string &href : attributes(found[i], "href"))
+      links.push_back(href);
+    if (cases[i].link.empty()) {
+      EXPECT_TRUE(links.empty()) << found[i];
     } else {
-      ASSERT_EQ(src.size(), 1u) << images[i];
-      EXPECT_EQ(src[0], cases[i].src);
+      ASSERT_EQ(links.size(), 1u) << found[i];
+      EXPECT_EQ(links[0], cases[i].link);
     }
-    // The name itself stays readable, escaped, in alt.
-    ASSERT_EQ(attributes(images[i], "alt").size(), 1u) << images[i];
+    const bool image = found[i].rfind("<img", 0) == 0;
+    EXPECT_EQ(image, cases[i].image) << found[i];
+    // The name itself stays readable, escaped, in alt or in the label.
+    EXPECT_EQ(attributes(found[i], image ? "alt" : "aria-label").size(), 1u) << found[i];
   }
 }
 
