@@ -51,6 +51,7 @@ int main(int argc, char **argv) {
   xyw::cli::addDumpCommand(app);
   xyw::cli::addTextCommand(app);
   xyw::cli::addHtmlCommand(app);
+  xyw::cli::addDocumentCommands(app);
   xyw::cli::addProbeCommand(app);
 
   // A first word that is no option and no command is named as such;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "convert_office.h"
+
 namespace xyw::cli {
 
 namespace {
@@ -10,9 +12,19 @@ std::unique_ptr<Conversion> makeRendered(OutputFormat format, const RenderOption
   return format == OutputFormat::Html ? makeHtmlConversion(options) : makeTextConversion(options);
 }
 
+// Date fields in these stay fields (showing the day the document is opened)
+// unless a date was chosen.
+std::unique_ptr<Conversion> makeOffice(OutputFormat format, const RenderOptions &options) {
+  return makeDocumentConversion(format, options, options.fixedDate);
+}
+
 constexpr FormatDescriptor kFormats[] = {
     {OutputFormat::Text, "text", ".txt", false, &makeRendered},
     {OutputFormat::Html, "html", ".html", false, &makeRendered},
+    {OutputFormat::Odt, "odt", ".odt", true, &makeOffice},
+    {OutputFormat::Epub, "epub", ".epub", true, &makeOffice},
+    {OutputFormat::Docx, "docx", ".docx", true, &makeOffice},
+    {OutputFormat::Pdf, "pdf", ".pdf", true, &makeOffice},
 };
 
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace xyw::cli {
 
-enum class OutputFormat { Text, Html };
+enum class OutputFormat { Text, Html, Odt, Epub, Docx, Pdf };
 
 struct FormatDescriptor {
   OutputFormat format;

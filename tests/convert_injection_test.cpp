@@ -2,7 +2,7 @@
 // names and graphic names full of markup and CSS breakers come out as
 // plain text, and graphic names that could point anywhere but at a plain
 // file beside the page lose their src.
-#include <regex>
+#include <algorithm>
 
 #include "convert_support.h"
 #include "support/tokens.h"
@@ -27,14 +27,42 @@ std::size_t count(const std::string &haystack, const std::string &needle) {
   return n;
 }
 
-// The values of every attribute with this name.
+// The values of every attribute with this name. (Plain searches rather
+// than std::regex, whose compiler GCC 12 warns about under ASan:
+// -Wmaybe-uninitialized inside std::function.)
 std::vector<std::string> attributes(const std::string &html, const std::string &name) {
   std::vector<std::string> values;
-  const std::regex re(" " + name + "=\"([^\"]*)\"");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator();
-       ++it)
-    values.push_back((*it)[1]);
+  const std::string start = " " + name + "=\"";
+  for (std::size_t at = html.find(start); at != std::string::npos; at = html.find(start, at)) {
+    at += start.size();
+    const std::size_t end = html.find('"', at);
+    if (end == std::string::npos)
+      break;
+    values.push_back(html.substr(at, end - at));
+    at = end;
+  }
   return values;
+}
+
+// The opening tag of every graphic, whole and in order: an <img>, or the
+// box (a link to the file, or a span) that stands for one.
+std::vector<std::string> graphicTags(const std::string &html) {
+  std::vector<std::string> tags;
+  const char *const starts[] = {"<img", "<a class=\"graphic-missing\"",
+                                "<span class=\"graphic-missing\""};
+  for (std::size_t at = 0;;) {
+    std::size_t next = std::string::npos;
+    for (const char *start : starts)
+      next = std::min(next, html.find(start, at));
+    if (next == std::string::npos)
+      break;
+    const std::size_t end = html.find('>', next);
+    if (end == std::string::npos)
+      break;
+    tags.push_back(html.substr(next, end + 1 - next));
+    at = end;
+  }
+  return tags;
 }
 
 TEST(ConvertInjection, TextIsShownNotInterpreted) {
@@ -69,7 +97,10 @@ TEST(ConvertInjection, FontNamesCannotLeaveTheirCssString) {
   for (const std::string &style : styles) {
     // Inside a style attribute only the CSS string's quotes, escapes,
     // letters, digits and the declarations' own punctuation appear.
-    EXPECT_TRUE(std::regex_match(style, std::regex("[A-Za-z0-9 :;,.#'\\\\-]*"))) << style;
+    EXPECT_EQ(style.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                      "0123456789 :;,.#'\\-"),
+              std::string::npos)
+        << style;
     EXPECT_EQ(count(style, "'") % 2, 0u) << style;
   }
   // The escaped name still names the font: "<" is \00003C.
@@ -121,11 +152,7 @@ TEST(ConvertInjection, GraphicNamesArePlainRelativeFiles) {
   EXPECT_EQ(count(html, "<script"), 0u);
   EXPECT_EQ(html.find("onerror=\""), std::string::npos);
   // Each graphic is an image, a link to its file or a labelled box.
-  const std::regex element("<img[^>]*>|<(a|span) class=\"graphic-missing\"[^>]*>");
-  std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), element);
-       it != std::sregex_iterator(); ++it)
-    found.push_back(it->str());
+  const std::vector<std::string> found = graphicTags(html);
   ASSERT_EQ(found.size(), std::size(cases)) << html;
   for (std::size_t i = 0; i < found.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
