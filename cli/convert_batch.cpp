@@ -279,9 +279,11 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
                    "Convert the documents in the folders' subfolders too");
   command.add_option("--include", options.include,
                      "Only files whose name (or, with a /, whose path below the folder) matches "
-                     "this glob, in any capitals: --include '*.XYW'; may be repeated");
+                     "this glob, in any capitals: --include '*.XYW'; may be repeated")
+      ->allow_extra_args(false);
   command.add_option("--exclude", options.exclude,
-                     "Leave out files and folders that match this glob; may be repeated");
+                     "Leave out files and folders that match this glob; may be repeated")
+      ->allow_extra_args(false);
   command.add_flag("--hidden", options.hidden,
                    "Look into hidden files and folders (names beginning with a dot) too");
   command.add_flag("--all", options.all,
@@ -446,7 +448,7 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
   const std::size_t failed = run.counts[static_cast<int>(Outcome::Failed)] + found.errors.size();
   const std::size_t skipped = run.counts[static_cast<int>(Outcome::Skipped)];
   const std::size_t total = run.jobs.size();
-  if (!options.quiet && !options.dryRun && (toDirectory || total > 1)) {
+  if (!options.quiet && !options.dryRun && (found.sawDirectory || total > 1)) {
     std::string parts;
     const auto part = [&](std::size_t n, const char *what) {
       if (n > 0)
