@@ -5,9 +5,14 @@
 #include <system_error>
 #include <vector>
 
+#include "reader/failure.h"
+
 namespace xyw::cli {
 
 namespace {
+
+using xyw::Failure;
+using xyw::FailureKind;
 
 // A section's fill calls end at 100 per cent; a call that makes no
 // progress this many times over the file size is a library fault.
@@ -25,10 +30,19 @@ struct ContextGuard {
 
 std::string describeFailure(const std::string &path, const Section &section, std::uint64_t call,
                             std::uint32_t percent, std::uint64_t tokenBytes,
-                            const host::FileStream &file) {
+                            const host::FileStream &file, const ReaderContext *ctx) {
   std::string s = path + ": the reader failed in the " + sectionTitle(section) + " at " +
                   std::to_string(percent) + "% (fill call " + std::to_string(call) + ", " +
                   std::to_string(tokenBytes) + " bytes of tokens so far)";
+  // Why and where, as the reader recorded it: "unknown unit at byte 19 (PW)".
+  const Failure failure = readerFailure(*ctx);
+  if (failure.kind != FailureKind::None) {
+    s += std::string(": ") + failureKindName(failure.kind);
+    if (failure.offset != 0 || failure.mnemonic[0] != '\0')
+      s += " at byte " + std::to_string(failure.offset);
+    if (failure.mnemonic[0] != '\0')
+      s += std::string(" (") + failure.mnemonic + ")";
+  }
   if (file.readFailed())
     s += ": read error: " + file.error();
   return s;
@@ -81,7 +95,7 @@ bool readSection(ReaderInterface &reader, ReaderContext *ctx, const Section &sec
     if (handlers.progress)
       handlers.progress(section, percent);
     if (result == 0) {
-      error = describeFailure(path, section, call, percent, tokenBytes, file);
+      error = describeFailure(path, section, call, percent, tokenBytes, file, ctx);
       return false;
     }
     if (percent >= 100)

@@ -386,6 +386,7 @@ TEST(ConvertArchive, DamagedDocumentsAreNamedAndCanBeSalvaged) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(lineCount(run.err), 1u) << run.err;
   EXPECT_NE(run.err.find("bad.xyw: the reader failed in the main text"), std::string::npos);
+  EXPECT_NE(run.err.find(": unknown unit at byte 18 (PW)\n"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(s / "bad.txt"));
 
   // With it: what was read, marked where the reading stopped.
@@ -396,6 +397,7 @@ TEST(ConvertArchive, DamagedDocumentsAreNamedAndCanBeSalvaged) {
                           0),
             0u)
       << run.out;
+  EXPECT_NE(run.out.find("unknown unit at byte 18 (PW) ===\n"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("; written as far as it was read (--salvage)\n"), std::string::npos);
   run = runXyw("html --salvage " + bad, s.path());
   EXPECT_EQ(run.status, 3);

@@ -67,9 +67,10 @@ TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.out, "");
   }
-  // The reader failure says how far it came.
+  // The reader's failure says why and where: the command's mnemonic and
+  // the offset of its opening 0xAE.
   const ToolRun run = runXyw("text " + quote(bad), s.path());
-  EXPECT_NE(run.err.find("%"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(": unknown unit at byte 7 (PW)\n"), std::string::npos) << run.err;
 
 #ifndef _WIN32
   if (geteuid() != 0) {
