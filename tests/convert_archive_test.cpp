@@ -204,6 +204,11 @@ TEST(ConvertArchive, AnyInputIsRead) {
     EXPECT_EQ(run.out, "Hello world.\n");
     EXPECT_EQ(run.err, "");
   }
+  // dump reads any input too.
+  const ToolRun dumped = runXyw("dump " + in, s.path());
+  const ToolRun piped = runShell("cat " + in + " | $XYW dump -", s.path());
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, dumped.out);
   // Standard input among files, into a folder; a damaged one named as such.
   writeFile(s / "bad.xyw", kDamaged);
   ToolRun run = runShell(
