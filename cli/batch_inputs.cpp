@@ -131,8 +131,7 @@ bool readSample(const std::string &path, std::string &head, bool &whole, std::st
   return true;
 }
 
-bool globMatches(const std::string &pattern, const std::string &name,
-                 const std::string &relative) {
+bool globMatches(const std::string &pattern, const std::string &name, const std::string &relative) {
   const bool path = pattern.find('/') != std::string::npos;
   return ::fnmatch(pattern.c_str(), path ? relative.c_str() : name.c_str(),
                    (path ? FNM_PATHNAME : 0) | FNM_CASEFOLD) == 0;

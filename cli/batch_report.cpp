@@ -13,7 +13,8 @@ bool Reporter::barWanted(bool outputToStdout) {
   if (!outputToStdout || isatty(STDOUT_FILENO) == 0)
     return true;
   // Both are terminals: the same one unless they are different devices.
-  struct stat out {}, err {};
+  struct stat out {
+  }, err{};
   if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0)
     return false;
   return out.st_rdev != err.st_rdev;

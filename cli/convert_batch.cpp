@@ -173,9 +173,8 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   }
 
   RenderOptions render = run.render;
-  render.title = validUtf8(fs::path(job.input.standardInput ? "" : job.input.path)
-                               .filename()
-                               .string());
+  render.title =
+      validUtf8(fs::path(job.input.standardInput ? "" : job.input.path).filename().string());
   if (render.title.empty())
     render.title = "document";
   if (!job.output.empty())
@@ -221,7 +220,8 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
         error);
     ok = ok && std::fflush(stdout) == 0;
     if (!ok)
-      return fail(error.empty() || !written ? "standard output: write failed" : display + ": " + error);
+      return fail(error.empty() || !written ? "standard output: write failed"
+                                            : display + ": " + error);
   } else {
     OutputRules rules;
     rules.newMode = run.newMode;
@@ -264,6 +264,7 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
 } // namespace
 
 void addConvertOptions(CLI::App &command, ConvertOptions &options) {
+  command.footer(kExitStatusHelp);
   command
       .add_option("FILE", options.inputs,
                   "XyWrite documents, \"-\" for standard input, or folders: the files at the top "
@@ -277,12 +278,14 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
       "mirrored below it");
   command.add_flag("-r,--recursive", options.recursive,
                    "Convert the documents in the folders' subfolders too");
-  command.add_option("--include", options.include,
-                     "Only files whose name (or, with a /, whose path below the folder) matches "
-                     "this glob, in any capitals: --include '*.XYW'; may be repeated")
+  command
+      .add_option("--include", options.include,
+                  "Only files whose name (or, with a /, whose path below the folder) matches "
+                  "this glob, in any capitals: --include '*.XYW'; may be repeated")
       ->allow_extra_args(false);
-  command.add_option("--exclude", options.exclude,
-                     "Leave out files and folders that match this glob; may be repeated")
+  command
+      .add_option("--exclude", options.exclude,
+                  "Leave out files and folders that match this glob; may be repeated")
       ->allow_extra_args(false);
   command.add_flag("--hidden", options.hidden,
                    "Look into hidden files and folders (names beginning with a dot) too");
@@ -347,8 +350,7 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
     }
   CollectedInputs found = collectInputs(options.inputs, selection);
   if (toStdout && found.inputs.size() > 1)
-    return usage(std::to_string(found.inputs.size()) +
-                 " files need an output folder: give -o DIR");
+    return usage(std::to_string(found.inputs.size()) + " files need an output folder: give -o DIR");
 
   Run run(format, options);
   run.render = render;
@@ -384,8 +386,7 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
     fs::create_directories(options.output, ec);
     if (ec || !fs::is_directory(options.output)) {
       std::fprintf(stderr, "xyw: %s: cannot make the output folder%s%s\n",
-                   shown(options.output).c_str(), ec ? ": " : "",
-                   ec ? ec.message().c_str() : "");
+                   shown(options.output).c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
       return kExitFailed;
     }
   }
@@ -417,8 +418,8 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
       const auto start = std::chrono::steady_clock::now();
       const Outcome outcome = runJob(run, i, entry);
       entry.status = outcomeName(outcome);
-      entry.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                          .count();
+      entry.seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       manifest.add(i, entry);
       reporter.done(i);
       std::lock_guard lock(run.countMutex);
@@ -457,8 +458,8 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
     part(salvaged, "salvaged");
     part(failed, "failed");
     part(skipped, "skipped");
-    std::fprintf(stderr, "converted %zu of %zu file%s%s\n", converted, total,
-                 total == 1 ? "" : "s", parts.c_str());
+    std::fprintf(stderr, "converted %zu of %zu file%s%s\n", converted, total, total == 1 ? "" : "s",
+                 parts.c_str());
     std::sort(run.failed.begin(), run.failed.end());
     for (const std::string &e : found.errors)
       std::fprintf(stderr, "failed: %s\n", shown(e.substr(0, e.find(": "))).c_str());

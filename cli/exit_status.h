@@ -15,4 +15,11 @@ inline constexpr int kExitUsage = 2;
 // read, and nothing failed outright.
 inline constexpr int kExitSalvaged = 3;
 
+// The statuses as the help lists them.
+inline constexpr char kExitStatusHelp[] = R"(Exit status:
+  0  every input was converted (files in folders that are no documents are skipped)
+  1  some input could not be read, converted or written; the others were
+  2  the command line is wrong; nothing was done
+  3  with --salvage, damaged documents were written as far as they could be read)";
+
 } // namespace xyw::cli

@@ -49,7 +49,6 @@ const char *pagesName(std::uint8_t pages) {
   return pages == 0 ? "even" : pages == 1 ? "odd" : "all";
 }
 
-
 std::string inches(double twips) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", twips / 1440.0);
@@ -106,8 +105,8 @@ std::string pageHead(const std::string &title, const host::token::PageLayout &la
 
 std::string runningOpen(const Section &s, std::optional<std::uint32_t> fromPage) {
   const bool header = s.kind == Section::Kind::Header;
-  std::string open = std::string(header ? "<header" : "<footer") + " class=\"running\" data-pages=\"" +
-                     pagesName(s.pages) + "\"";
+  std::string open = std::string(header ? "<header" : "<footer") +
+                     " class=\"running\" data-pages=\"" + pagesName(s.pages) + "\"";
   if (fromPage)
     open += " data-from-page=\"" + std::to_string(*fromPage) + "\"";
   open += " aria-label=\"" + htmlEscape(runningTitle(s, fromPage)) + "\">\n";

@@ -537,16 +537,16 @@ void HtmlWriter::graphic(const tk::Graphic &g) {
   // Only a name that is a single plain file name is looked for at all.
   const std::string file =
       graphicSource(g.name).empty() ? std::string() : graphicFile(options_->pageDirectory, name);
-  const std::string size = g.width > 0 && g.height > 0
-                               ? " style=\"width:" + cssPoints(g.width) +
-                                     ";height:" + cssPoints(g.height) + "\""
-                               : std::string();
+  const std::string size = g.width > 0 && g.height > 0 ? " style=\"width:" + cssPoints(g.width) +
+                                                             ";height:" + cssPoints(g.height) + "\""
+                                                       : std::string();
   if (!file.empty() && browserShows(file)) {
     out_ += "<img class=\"graphic\" src=\"" + htmlEscape(percentEncode(file)) + "\" alt=\"" +
             htmlEscape(name) + "\"" + size + ">";
     return;
   }
-  const std::string why = file.empty() ? "not found beside this page" : "not a picture a browser shows";
+  const std::string why =
+      file.empty() ? "not found beside this page" : "not a picture a browser shows";
   const std::string label = "graphic " + name + " (" + why + ")";
   if (file.empty())
     out_ += "<span class=\"graphic-missing\" role=\"img\"";
@@ -568,8 +568,9 @@ void HtmlWriter::token(const host::Token &t) {
     tab();
   } else if (t.is<tk::TabStops>()) {
     tabs_ = t.as<tk::TabStops>().stops;
-    std::stable_sort(tabs_.begin(), tabs_.end(),
-                     [](const tk::TabStop &a, const tk::TabStop &b) { return a.position < b.position; });
+    std::stable_sort(tabs_.begin(), tabs_.end(), [](const tk::TabStop &a, const tk::TabStop &b) {
+      return a.position < b.position;
+    });
   } else if (t.is<tk::PageBreak>()) {
     closeParagraph();
     if (running_) {
@@ -626,8 +627,8 @@ void HtmlWriter::beginNotes() {
 void HtmlWriter::beginNote(std::uint32_t number, bool backLink) {
   const std::string n = std::to_string(number);
   out_ += "<div class=\"note\" id=\"note-" + n + "\">\n";
-  notePrefix_ = backLink ? "<a class=\"note-back\" href=\"#ref-" + n + "\">" + n + ".</a> "
-                         : n + ". ";
+  notePrefix_ =
+      backLink ? "<a class=\"note-back\" href=\"#ref-" + n + "\">" + n + ".</a> " : n + ". ";
 }
 
 void HtmlWriter::endNote() {

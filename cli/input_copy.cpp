@@ -63,8 +63,8 @@ bool InputCopy::make(const std::string &path, const std::string &display, std::u
         break;
       total += static_cast<std::uint64_t>(n);
       if (total > limit) {
-        error = display + ": too large for the reader (more than " + std::to_string(limit) +
-                " bytes)";
+        error =
+            display + ": too large for the reader (more than " + std::to_string(limit) + " bytes)";
         ok = false;
         break;
       }

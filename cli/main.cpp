@@ -15,20 +15,40 @@ const char kDescription[] =
     "xyw: read XyWrite 4 documents, convert them to text or web pages one at a time or a whole "
     "archive at once, and tell documents from other files";
 
-const char kFooter[] = R"(Exit status:
-  0  every input was converted (files in folders that are no documents are skipped)
-  1  some input could not be read, converted or written; the others were
-  2  the command line is wrong; nothing was done
-  3  with --salvage, damaged documents were written as far as they could be read
-
-Examples:
+const char kExamples[] = R"(Examples:
   xyw text letter.xyw                    the letter as plain text on standard output
   xyw html -r OLD -o NEW --manifest m.jsonl
                                          every document under OLD as a web page under NEW,
                                          the folders mirrored, one JSON line per file in m.jsonl
+  xyw text --salvage -o rescued/ damaged/*.xyw
+                                         what can be read of damaged documents
   xyw probe *                            which of these files are documents
 
 Each command has its own help: xyw text --help.)";
+
+// The options that every conversion command shares, as the text command
+// has them, so that the top help (and the manual page made from it) lists
+// them too.
+std::string conversionOptions(const CLI::App &text) {
+  std::string out = "Options of text, html, odt, epub, docx and pdf:\n";
+  for (const CLI::Option *option : text.get_options()) {
+    if (option->get_name() == "--help" || option->get_name() == "FILE" ||
+        option->get_name() == "--placeholders")
+      continue;
+    std::string name = option->get_name(false, true);
+    if (!option->get_type_name().empty()) // flags have none
+      name += " " + option->get_type_name();
+    char line[64];
+    std::snprintf(line, sizeof line, "  %-24s", name.c_str());
+    out += line;
+    if (name.size() > 24)
+      out += "\n" + std::string(27, ' ');
+    else
+      out += " ";
+    out += option->get_description() + "\n";
+  }
+  return out;
+}
 
 // CLI11's messages begin with a capital; ours do not.
 std::string sentence(std::string s) {
@@ -46,13 +66,17 @@ int main(int argc, char **argv) {
   CLI::App app{kDescription, "xyw"};
   app.set_version_flag("--version", "xyw " XYW_VERSION);
   app.require_subcommand(1);
-  app.footer(kFooter);
   // One line per subcommand; each is defined in its own file.
   xyw::cli::addDumpCommand(app);
   xyw::cli::addTextCommand(app);
   xyw::cli::addHtmlCommand(app);
   xyw::cli::addDocumentCommands(app);
   xyw::cli::addProbeCommand(app);
+  // Set after the subcommands, which would take it over otherwise.
+  const CLI::App *text = app.get_subcommand("text");
+  app.footer([text] {
+    return conversionOptions(*text) + "\n" + xyw::cli::kExitStatusHelp + "\n\n" + kExamples;
+  });
 
   // A first word that is no option and no command is named as such;
   // CLI11 would only say that a command is required.

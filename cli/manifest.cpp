@@ -13,7 +13,8 @@ namespace {
 std::string line(const ManifestEntry &e) {
   nlohmann::ordered_json j;
   j["input"] = e.input;
-  j["output"] = e.output.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.output);
+  j["output"] =
+      e.output.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.output);
   j["status"] = e.status;
   j["warnings"] = e.warnings;
   if (!e.error.empty())
