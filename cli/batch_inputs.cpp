@@ -41,7 +41,8 @@ bool anyMatches(const std::vector<std::string> &patterns, const std::string &nam
 class Walker {
 public:
   Walker(const InputSelection &selection, CollectedInputs &out)
-      : selection_(selection), out_(out), skip_(identify(selection.skipDirectory)) {}
+      : selection_(selection), out_(out), skip_(identify(selection.skipDirectory)),
+        skipFile_(identify(selection.skipFile)) {}
 
   void walk(const fs::path &root) { walkDirectory(root, root, ""); }
 
@@ -94,6 +95,11 @@ private:
       }
       if (!selection_.include.empty() && !anyMatches(selection_.include, e.name, relative))
         continue;
+      if (skipFile_.known) {
+        const Identity id = identify(path.string());
+        if (id.known && id.device == skipFile_.device && id.inode == skipFile_.inode)
+          continue;
+      }
       Input input;
       input.path = path.string();
       input.display = input.path;
@@ -105,6 +111,7 @@ private:
   const InputSelection &selection_;
   CollectedInputs &out_;
   Identity skip_;
+  Identity skipFile_;
 };
 
 } // namespace

@@ -27,8 +27,10 @@ struct InputSelection {
   // on the command line are taken whatever the patterns say.
   std::vector<std::string> include;
   std::vector<std::string> exclude;
-  // A folder never walked: the output folder of the run, when it exists.
+  // A folder never walked: the output folder of the run, when it exists;
+  // and a file never taken from a folder: the run's manifest.
   std::string skipDirectory;
+  std::string skipFile;
 };
 
 struct CollectedInputs {

@@ -341,6 +341,8 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
   selection.exclude = options.exclude;
   if (!toStdout)
     selection.skipDirectory = options.output;
+  if (options.manifest != "-")
+    selection.skipFile = options.manifest;
   // A folder is walked only when its documents have somewhere to go.
   if (toStdout)
     for (const std::string &arg : options.inputs) {

@@ -283,6 +283,16 @@ TEST(ConvertArchive, ATreeIsMirroredAndRecorded) {
   EXPECT_EQ(m[6]["clash"], "report.html");
   EXPECT_FALSE(m[0].contains("clash"));
 
+  // The run again, with its manifest in the tree: the manifest is not
+  // taken for a document, nor replaced as an input.
+  const std::string again = "html -r -q " + quote(old.string()) + " -o " + quote(out.string()) +
+                            " --exclude skip --manifest " + quote((old / "m.jsonl").string());
+  ASSERT_EQ(runXyw(again, s.path()).status, 1);
+  run = runXyw(again, s.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(jsonLines(readFile(old / "m.jsonl")).size(), 7u);
+  fs::remove(old / "m.jsonl");
+
   // A second run does not walk into its own output inside the tree.
   const fs::path inside = old / "html";
   ASSERT_EQ(runXyw("html -r -q " + quote(old.string()) + " -o " + quote(inside.string()), s.path())
