@@ -187,6 +187,52 @@ TEST(ConvertArchive, InputsNamedLikeOutputsAndEarlierOutputs) {
   EXPECT_NE(run.err.find("converted 1 of 2 files; 1 skipped"), std::string::npos) << run.err;
 }
 
+// Documents of one name in two folders, to one output folder.
+TEST(ConvertArchive, NamesThatMeetAreToldApartAndRecorded) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  fs::create_directories(s / "A");
+  fs::create_directories(s / "B");
+  writeFile(s / "A" / "a.xyw", kGood);
+  writeFile(s / "B" / "a.xyw", kGood);
+  const ToolRun run =
+      runXyw("text " + quote((s / "A").string()) + " " + quote((s / "B").string()) + " -o " +
+                 quote((s / "out").string()) + " --manifest " + quote((s / "m.jsonl").string()),
+             s.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(tree(s / "out"), (std::set<std::string>{"a.xyw-2.txt", "a.xyw.txt"}));
+  const std::vector<nlohmann::json> m = jsonLines(readFile(s / "m.jsonl"));
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0]["output"], (s / "out" / "a.xyw.txt").string());
+  EXPECT_EQ(m[1]["output"], (s / "out" / "a.xyw-2.txt").string());
+  EXPECT_EQ(m[0]["clash"], "a.txt");
+  EXPECT_EQ(m[1]["clash"], "a.txt");
+}
+
+// What the output had to do otherwise is told, unless -q, and recorded.
+TEST(ConvertArchive, WarningsAreToldAndRecorded) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  const fs::path in = s / "narrow.xyw";
+  writeFile(in, doc("{OF4.5IN,4.5IN}Text on a page with no room for it.\r\n\x1a"));
+  ToolRun run = runXyw("html " + quote(in.string()) + " -o " + quote((s / "out").string() + "/") +
+                           " --manifest " + quote((s / "m.jsonl").string()),
+                       s.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "xyw: " + in.string() +
+                         ": warning: the page (8.5 in by 11 in, margins 4.5 in left, 4.5 in "
+                         "right, 1 in top, 0.8 in bottom) leaves no room for text; the default "
+                         "page is used\n");
+  const std::vector<nlohmann::json> m = jsonLines(readFile(s / "m.jsonl"));
+  ASSERT_EQ(m.size(), 1u);
+  ASSERT_EQ(m[0]["warnings"].size(), 1u);
+  EXPECT_NE(m[0]["warnings"][0].get<std::string>().find("leaves no room for text"),
+            std::string::npos);
+  run = runXyw("html -q " + quote(in.string()), s.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(ConvertArchive, AnyInputIsRead) {
   XYW_REQUIRE_TOOL();
   ScratchDir s;
