@@ -184,8 +184,10 @@ void HtmlWriter::openParagraph() {
   out_ += ">";
   pOpen_ = true;
   paraStart_ = out_.size();
-  // Tabs are laid out at their stops on lines that start at the left.
-  paraHeld_ = indent_.alignment != 1 && indent_.alignment != 2;
+  // Tabs are laid out at their stops on lines that start at the left of
+  // the text (not in a table's cell or a column, whose left edge is
+  // elsewhere and which a stop may lie beyond).
+  paraHeld_ = indent_.alignment != 1 && indent_.alignment != 2 && !inTable_ && !inColumns_;
   segment_ = Segment::None;
   lineStart_ = static_cast<double>(indent_.left) + indent_.firstLine;
   position_ = lineStart_;
