@@ -106,7 +106,6 @@ struct Run {
   bool dateFromFile = false;
   mode_t newMode = 0644;
   Reporter *reporter = nullptr;
-  Manifest *manifest = nullptr;
   std::mutex stdoutMutex;
   std::mutex countMutex;
   std::size_t counts[4] = {};
@@ -148,8 +147,11 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
       return fail(error);
     source = copy.path();
   }
+  // A file's own time, for its output and for --date=mtime; a stream has
+  // none.
   struct stat st {};
-  const bool statted = job.input.standardInput ? false : ::stat(source.c_str(), &st) == 0;
+  const bool statted = copy.path().empty() && ::stat(source.c_str(), &st) == 0 &&
+                       S_ISREG(st.st_mode);
 
   if (!options.all) {
     std::string head, ignored;
@@ -404,7 +406,6 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
   Reporter reporter(run.jobs.size(),
                     !options.quiet && !options.dryRun && Reporter::barWanted(toStdout));
   run.reporter = &reporter;
-  run.manifest = &manifest;
   for (const std::string &e : found.errors)
     reporter.error(shown(e));
 
