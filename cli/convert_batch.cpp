@@ -150,8 +150,8 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   // A file's own time, for its output and for --date=mtime; a stream has
   // none.
   struct stat st {};
-  const bool statted = copy.path().empty() && ::stat(source.c_str(), &st) == 0 &&
-                       S_ISREG(st.st_mode);
+  const bool statted =
+      copy.path().empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 
   if (!options.all) {
     std::string head, ignored;
