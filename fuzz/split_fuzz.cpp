@@ -10,28 +10,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "host_kit.h"
+#include "driver.h"
 #include "token_decoder.h"
 
 namespace {
 
-// The tokens re-encoded with every run of adjacent Text tokens joined.
+// The tokens from `from` on, re-encoded with every run of adjacent Text
+// tokens joined.
 std::string joinTexts(const std::vector<xyw::host::Token> &tokens, std::size_t from) {
-  std::string out;
-  std::string text;
-  for (std::size_t i = from; i < tokens.size(); ++i) {
-    if (tokens[i].is<xyw::host::token::Text>()) {
-      text += tokens[i].as<xyw::host::token::Text>().bytes;
-      continue;
-    }
-    if (!text.empty())
-      out += xyw::host::encodeToken(xyw::host::token::Text{text});
-    text.clear();
-    out += xyw::host::encodeToken(tokens[i].value);
-  }
-  if (!text.empty())
-    out += xyw::host::encodeToken(xyw::host::token::Text{text});
-  return out;
+  return xyw::host::encodeTokens(xyw::host::joinTexts(tokens, from));
 }
 
 std::string joinTexts(const std::string &bytes) {
@@ -58,7 +45,7 @@ Reading readBehind(std::size_t fillerLength, const std::string &document) {
   xyw::host::Allocator allocator;
   xyw::host::FontTable fonts;
   xyw::host::ReadOptions options;
-  options.maxCalls = static_cast<int>(1024 + 8 * bytes.size());
+  options.maxCalls = 1024 + 8 * bytes.size();
   const xyw::host::DocumentReading reading =
       xyw::host::readDocument(bytes, allocator, fonts, options);
   Reading r;

@@ -178,13 +178,6 @@ TEST_P(ArgumentText, SameTextWhereverTheWindowEnds) {
   }
 }
 
-std::string values(int first, int last) {
-  std::string s;
-  for (int v = first; v <= last; ++v)
-    s += (v == first ? "" : ",") + std::to_string(v);
-  return s;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Texts, ArgumentText,
     ::testing::Values(ArgsCase{"general", "\xAEMDBO\xAF", "\xAF", "MD", "BO"},
