@@ -17,17 +17,17 @@ namespace {
 
 // The tokens from `from` on, re-encoded with every run of adjacent Text
 // tokens joined.
-std::string joinTexts(const std::vector<xyw::host::Token> &tokens, std::size_t from) {
+std::string joinedBytes(const std::vector<xyw::host::Token> &tokens, std::size_t from) {
   return xyw::host::encodeTokens(xyw::host::joinTexts(tokens, from));
 }
 
-std::string joinTexts(const std::string &bytes) {
+std::string joinedBytes(const std::string &bytes) {
   const xyw::host::Decoded decoded = xyw::host::decodeTokens(bytes);
   if (!decoded.ok) {
     std::fprintf(stderr, "malformed token stream\n");
     std::abort();
   }
-  return joinTexts(decoded.tokens, 0);
+  return joinedBytes(decoded.tokens, 0);
 }
 
 struct Reading {
@@ -59,11 +59,11 @@ Reading readBehind(std::size_t fillerLength, const std::string &document) {
   }
   for (std::size_t i = 0; i < decoded.tokens.size(); ++i)
     if (decoded.tokens[i].is<xyw::host::token::ParaEnd>()) {
-      r.afterFiller = joinTexts(decoded.tokens, i + 1);
+      r.afterFiller = joinedBytes(decoded.tokens, i + 1);
       break;
     }
   for (const auto &sub : reading.subDocuments)
-    r.subDocuments.push_back(sub.ok ? joinTexts(sub.tokens) : std::string("(failed)"));
+    r.subDocuments.push_back(sub.ok ? joinedBytes(sub.tokens) : std::string("(failed)"));
   return r;
 }
 

@@ -146,7 +146,9 @@ bool Driver::checkCall(const FillCall &call) {
       broke(callText(index) + " reported length " + std::to_string(call.length));
     return false;
   }
-  if (checks.outputBound) {
+  // A failed call's bytes are not the host's to read; only a sound one is
+  // held to the length it reports.
+  if (checks.outputBound && call.result != 0) {
     for (std::size_t i = call.length; i < options_.bufferSize; ++i)
       if (buffer_[i] != kCanary) {
         broke(callText(index) + " wrote past the length it reported");

@@ -91,7 +91,8 @@ struct DocumentReading {
 // reading and is reported in DocumentReading::violation.
 struct Checks {
   // A canary after the buffer and after each call's length: nothing is
-  // written past the length reported, nor past the buffer.
+  // written past the buffer, nor (by a call that succeeds) past the length
+  // it reports.
   bool outputBound = false;
   // Percentages stay within 0..100 and never fall within a section.
   bool monotonePercent = false;
@@ -207,11 +208,9 @@ private:
   std::size_t bufferBytes_ = 0;
   bool linked_ = false; // the table is the library this program links
   ReaderContext *ctx_ = nullptr;
-  bool freed_ = false;
   DocumentReading document_;
   StreamReading sub_;
   StreamReading *current_ = &document_.main;
-  bool begun_ = false; // the current section's beginSection was called
   bool decodeMain_ = false;
   std::vector<Section> announced_;
   std::string violation_;
