@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/documents.h"
 #include "driver.h"
 #include "host_kit.h"
 #include "shapes.h"
@@ -24,6 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using xyw::shapes::raw;
+using xyw::test::repeat;
 
 // malloc behind the host's allocator slots, with no accounting.
 void *XYW_CALL plainAlloc(void *, std::uint32_t size) { return std::malloc(size == 0 ? 1 : size); }
@@ -151,13 +153,6 @@ BENCHMARK_CAPTURE(BM_Shape, notes, &xyw::shapes::manyNotes, "notes")
     ->Unit(benchmark::kMillisecond);
 
 // Hostile shapes, each at N, 2N and 4N items.
-std::string repeat(const std::string &unit, std::size_t count) {
-  std::string out;
-  out.reserve(unit.size() * count);
-  for (std::size_t i = 0; i < count; ++i)
-    out += unit;
-  return out;
-}
 
 struct Hostile {
   const char *name;

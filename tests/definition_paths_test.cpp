@@ -25,7 +25,8 @@ class Definition : public ::testing::Test {
 protected:
   void SetUp() override {
     std::uint32_t flag = 0;
-    ctx = xywAllocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0);
+    ctx = xyw::host::reader().allocateContext(fonts.data(), fonts.callback(), &flag,
+                                              allocator.services(), 0);
     ASSERT_NE(ctx, nullptr);
     ctx->outStart = output.data();
     ctx->out = output.data();
@@ -44,7 +45,7 @@ protected:
     ctx->styles = nullptr;
     ctx->styleCapacity = 0;
     ctx->cmd.cmdArgs = nullptr;
-    xywFreeContext(ctx);
+    xyw::host::reader().freeContext(ctx);
     EXPECT_EQ(allocator.liveBlocks(), 0u);
   }
 
