@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "convert_fields.h"
 #include "convert_render.h"
 #include "spool.h"
 
@@ -120,32 +121,6 @@ std::string validUtf8(const std::string &s) {
   return out;
 }
 
-// A conversion that reads the document whole, then renders it from
-// memory: the reference for the streaming one.
-class WholeConversion final : public Conversion {
-public:
-  WholeConversion(OutputFormat format, const RenderOptions &options)
-      : format_(format), options_(options) {}
-
-  bool read(const std::string &path, std::string &error,
-            const std::function<void(std::uint32_t)> &progress) override {
-    LoadedDocument doc;
-    if (!loadDocument(path, doc, error, progress))
-      return false;
-    data_ = format_ == OutputFormat::Html ? renderHtml(doc, options_) : renderText(doc, options_);
-    return true;
-  }
-
-  bool writeTo(const Sink &sink, std::string &) override {
-    return sink(data_.data(), data_.size());
-  }
-
-private:
-  OutputFormat format_;
-  const RenderOptions &options_;
-  std::string data_;
-};
-
 // Output names in a directory: the input's name with the extension
 // replaced; when two inputs would meet, the whole input name plus the
 // extension, then a number.
@@ -185,8 +160,6 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
       ->check(CLI::Range(1u, 256u));
   command.add_option("--date", options.date,
                      "The date that date fields show, as YYYY-MM-DD (default: today)");
-  command.add_flag("--whole", options.whole, "Read each document whole before rendering it")
-      ->group("");
 }
 
 int runConversion(OutputFormat format, const ConvertOptions &options) {
@@ -286,9 +259,7 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
       // The document is rendered into spools as it is read; nothing is
       // written until it has been read to the end without a fault.
       std::unique_ptr<Conversion> conversion =
-          options.whole                  ? std::make_unique<WholeConversion>(format, mine)
-          : format == OutputFormat::Html ? makeHtmlConversion(mine)
-                                         : makeTextConversion(mine);
+          format == OutputFormat::Html ? makeHtmlConversion(mine) : makeTextConversion(mine);
       if (!conversion->read(job.input, error, update)) {
         progress.error(error);
         progress.done(i);

@@ -18,9 +18,6 @@ struct ConvertOptions {
   unsigned jobs = 1;
   std::string date; // YYYY-MM-DD; empty: today
   bool placeholders = false;
-  // Read each document whole before rendering it (the reference that the
-  // tests hold the streaming conversion to); not in the help.
-  bool whole = false;
 };
 
 // Adds the options that text and html share to a subcommand.

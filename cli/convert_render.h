@@ -1,14 +1,19 @@
-// Rendering a read document as UTF-8 plain text or as one standalone
-// HTML5 page.
+// Rendering a document as UTF-8 plain text or as one standalone HTML5
+// page while it is read: a renderer takes the tokens, a conversion reads a
+// file into one.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "convert_document.h"
+#include "document.h"
 #include "spool.h"
+#include "token_decoder.h"
 
 namespace xyw::cli {
 
@@ -16,18 +21,45 @@ struct RenderOptions {
   std::tm date{};            // what date fields show
   bool placeholders = false; // text: "[page]" and "[date]" instead of values
   std::string title;         // html: the page title (the file's name)
+  // How much output a spool keeps in memory before it moves to a
+  // temporary file, and how much a writer gathers before it hands it on.
+  std::size_t spoolMemory = std::size_t{1} << 20;
+  std::size_t spoolChunk = std::size_t{64} << 10;
+};
+
+// Renders a document from its tokens as they are read: the main text with
+// its note section, then each header and footer in the order the main
+// text announced them, each between beginSection and endSection. Tokens
+// may come in chunks of any size, the same output whatever the cut. The
+// output is held in spools (memory, then temporary files), so memory stays
+// bounded whatever the document's size, and handed to a sink at the end.
+class Renderer {
+public:
+  virtual ~Renderer() = default;
+  virtual void beginSection(const Section &section) = 0;
+  virtual void tokens(std::span<const host::Token> tokens) = 0;
+  virtual void endSection() = 0;
+  // Empty while every spool is sound; otherwise the failed spool's account.
+  virtual std::string spoolError() const = 0;
+  // After the last section. False when the sink or a spool failed; `error`
+  // then holds the spool's account (empty when the sink failed).
+  virtual bool writeTo(const Sink &sink, std::string &error) = 0;
 };
 
 // Headers (each under a "--- header 1 (all pages) ---" line), the body,
-// the note section as the reader writes it, then the footers.
-std::string renderText(const LoadedDocument &doc, const RenderOptions &options);
+// the note section as the reader writes it, then the footers. `fonts` is
+// the reading's font table by Font token index (it may grow as the tokens
+// come) and must outlive the renderer.
+std::unique_ptr<Renderer> makeTextRenderer(const std::vector<std::string> &fonts,
+                                           const RenderOptions &options);
 
-std::string renderHtml(const LoadedDocument &doc, const RenderOptions &options);
+// The page's head and style, the headers, the body with its notes linked
+// both ways, the footers.
+std::unique_ptr<Renderer> makeHtmlRenderer(const std::vector<std::string> &fonts,
+                                           const RenderOptions &options);
 
-// A document converted as it is read: read() renders each fill call's
-// tokens into spools (memory, then temporary files), so that memory stays
-// bounded whatever the document's size; writeTo() then hands the finished
-// output to a sink in chunks. The output is renderText's or renderHtml's.
+// A document file converted as it is read; nothing is written until it
+// has been read to the end without a fault.
 class Conversion {
 public:
   virtual ~Conversion() = default;
@@ -42,18 +74,5 @@ public:
 
 std::unique_ptr<Conversion> makeTextConversion(const RenderOptions &options);
 std::unique_ptr<Conversion> makeHtmlConversion(const RenderOptions &options);
-
-// Escapes text for HTML content and attribute values (& < > " ').
-std::string htmlEscape(const std::string &utf8);
-
-// A CSS string literal, quoted with ', in which every character but
-// letters, digits and the space is written as a CSS escape: safe in a
-// style attribute and in a style element.
-std::string cssString(const std::string &utf8);
-
-// The src of a graphic's file name: a single relative file name,
-// percent-encoded; empty when the name could point anywhere else (a
-// scheme, a directory, "..", a leading dot, control characters).
-std::string graphicSource(const std::string &name);
 
 } // namespace xyw::cli

@@ -5,6 +5,9 @@
 #include <array>
 #include <optional>
 
+#include "convert_fields.h"
+#include "encodings.h"
+
 namespace xyw::cli {
 
 namespace {
@@ -43,25 +46,25 @@ const VisibleTable &visibleTable(host::Encoding encoding) {
 }
 
 struct TextWriter {
-  TextWriter(const std::vector<std::string> &f, const RenderOptions &o,
+  TextWriter(const std::vector<std::string> &f, const RenderOptions &o, Spool &s,
              host::Encoding e = host::Encoding::Windows1252)
-      : fonts(f), options(o), encoding(e) {}
+      : fonts(f), options(o), spool(s), encoding(e) {}
 
   const std::vector<std::string> &fonts; // by Font token index
   const RenderOptions &options;
+  // `out` moves on into the spool once it grows past a chunk.
+  Spool &spool;
   host::Encoding encoding;
   std::string out;
-  // When set, `out` is moved on into the spool once it grows past a chunk.
-  Spool *spool = nullptr;
   std::uint64_t spooled = 0; // bytes of this writer already in the spool
   char spooledLast = 0;
 
   bool drain(bool all = false) {
-    if (spool == nullptr || out.empty() || (!all && out.size() < (std::size_t{64} << 10)))
+    if (out.empty() || (!all && out.size() < options.spoolChunk))
       return true;
     spooled += out.size();
     spooledLast = out.back();
-    const bool ok = spool->write(out);
+    const bool ok = spool.write(out);
     out.clear();
     return ok;
   }
@@ -100,156 +103,86 @@ struct TextWriter {
       out += options.placeholders ? "[page]" : "#";
   }
 
-  void run(const std::vector<Token> &tokens) {
-    for (const Token &t : tokens)
-      token(t);
-  }
-
   void token(const Token &t) {
-    {
-      if (t.is<tk::Text>()) {
-        text(t.as<tk::Text>().bytes);
-      } else if (t.is<tk::ParaEnd>()) {
-        out += '\n';
-      } else if (t.is<tk::Tab>()) {
+    if (t.is<tk::Text>()) {
+      text(t.as<tk::Text>().bytes);
+    } else if (t.is<tk::ParaEnd>()) {
+      out += '\n';
+    } else if (t.is<tk::Tab>()) {
+      out += '\t';
+    } else if (t.is<tk::PageBreak>()) {
+      out += '\f';
+    } else if (t.is<tk::ColumnBreak>()) {
+      out += '\n';
+    } else if (t.is<tk::Table>()) {
+      if (t.as<tk::Table>().form == tk::Table::Form::Break)
         out += '\t';
-      } else if (t.is<tk::PageBreak>()) {
-        out += '\f';
-      } else if (t.is<tk::ColumnBreak>()) {
-        out += '\n';
-      } else if (t.is<tk::Table>()) {
-        if (t.as<tk::Table>().form == tk::Table::Form::Break)
-          out += '\t';
-      } else if (t.is<tk::Font>()) {
-        const auto &f = t.as<tk::Font>();
-        if (f.index != 0xFFFFFFFFu)
-          encoding = host::encodingForFont(f.index < fonts.size() ? std::string_view(fonts[f.index])
-                                                                  : std::string_view());
-      } else if (t.is<tk::Attribute>()) {
-        const std::uint32_t code = t.as<tk::Attribute>().code;
-        if (code == 0x8010)
-          out += '[';
-        else if (code == 0x10)
-          out += ']';
-      } else if (t.is<tk::Reference>()) {
-        reference(t.as<tk::Reference>());
-      } else if (t.is<tk::Graphic>()) {
-        // File names are 1252 whatever the font.
-        out += "[graphic ";
-        for (unsigned char b : t.as<tk::Graphic>().name)
-          appendVisible(out, host::toUnicode(host::Encoding::Windows1252, b));
+    } else if (t.is<tk::Font>()) {
+      const auto &f = t.as<tk::Font>();
+      if (f.index != 0xFFFFFFFFu)
+        encoding = host::encodingForFont(f.index < fonts.size() ? std::string_view(fonts[f.index])
+                                                                : std::string_view());
+    } else if (t.is<tk::Attribute>()) {
+      const std::uint32_t code = t.as<tk::Attribute>().code;
+      if (code == 0x8010)
+        out += '[';
+      else if (code == 0x10)
         out += ']';
-      }
+    } else if (t.is<tk::Reference>()) {
+      reference(t.as<tk::Reference>());
+    } else if (t.is<tk::Graphic>()) {
+      // File names are 1252 whatever the font.
+      out += "[graphic ";
+      for (unsigned char b : t.as<tk::Graphic>().name)
+        appendVisible(out, host::toUnicode(host::Encoding::Windows1252, b));
+      out += ']';
     }
   }
 };
 
-void endLine(std::string &s) {
-  if (!s.empty() && s.back() != '\n' && s.back() != '\f')
-    s += '\n';
-}
-
-// Headers, then the body, then footers, as the sections are put together.
-struct TextAssembly {
-  TextAssembly(const std::vector<std::string> &fonts, const RenderOptions &options)
-      : body(fonts, options) {}
-
-  TextWriter body;
-  std::string headers, footers;
-
-  void endBody() { endLine(body.out); }
-
-  // Headers and footers start in the font the main text ended with.
-  void addSub(const Section &section, TextWriter &w) {
-    endLine(w.out);
-    std::string &into = section.kind == Section::Kind::Header ? headers : footers;
-    into += "--- " + sectionTitle(section) + " ---\n";
-    into += w.out;
-  }
-
-  std::string finish() {
-    if (headers.empty() && footers.empty())
-      return std::move(body.out);
-    std::string out;
-    out.reserve(headers.size() + body.out.size() + footers.size() + 16);
-    out += headers;
-    out += "--- body ---\n";
-    out += body.out;
-    out += footers;
-    return out;
-  }
-};
-
-} // namespace
-
-std::string renderText(const LoadedDocument &doc, const RenderOptions &options) {
-  TextAssembly text(doc.fontNames, options);
-  text.body.run(doc.main);
-  text.endBody();
-  for (const SubDocument &sub : doc.subs) {
-    TextWriter w{doc.fontNames, options, text.body.encoding};
-    w.run(sub.tokens);
-    text.addSub(sub.section, w);
-  }
-  return text.finish();
-}
-
-namespace {
-
-// renderText as the document is read: the body goes into one spool, the
-// headers and footers (each under its title line) into two more, and the
-// three are put together at the end, since headers stand before a body
-// that is read first.
-class TextConversion final : public Conversion {
+// The body goes into one spool, the headers and footers (each under its
+// title line) into two more, and the three are put together at the end,
+// since headers stand before a body that is read first.
+class TextRenderer final : public Renderer {
 public:
-  explicit TextConversion(const RenderOptions &options)
-      : options_(options), body_(fonts_.names(), options) {
-    body_.spool = &bodySpool_;
+  TextRenderer(const std::vector<std::string> &fonts, const RenderOptions &options)
+      : options_(options), fonts_(fonts), bodySpool_(options.spoolMemory),
+        headers_(options.spoolMemory), footers_(options.spoolMemory),
+        body_(fonts, options_, bodySpool_) {}
+
+  void beginSection(const Section &s) override {
+    if (s.kind == Section::Kind::Main) {
+      writer_ = &body_;
+      return;
+    }
+    // Headers and footers start in the font the main text ended with.
+    sub_.emplace(fonts_, options_, s.kind == Section::Kind::Header ? headers_ : footers_,
+                 body_.encoding);
+    sub_->out = "--- " + sectionTitle(s) + " ---\n";
+    sub_->drain(true);
+    sub_->spooled = 0;
+    writer_ = &*sub_;
   }
 
-  bool read(const std::string &path, std::string &error,
-            const std::function<void(std::uint32_t)> &progress) override {
-    // A Font token's index is registered before the token is written, so
-    // the table already holds its name.
-    std::optional<TextWriter> sub;
-    bool spoolsOk = true;
-    DocumentHandlers handlers;
-    handlers.beginSection = [&](const Section &s) {
-      if (s.kind == Section::Kind::Main)
-        return;
-      Spool &into = s.kind == Section::Kind::Header ? headers_ : footers_;
-      // Headers and footers start in the font the main text ended with.
-      sub.emplace(fonts_.names(), options_, body_.encoding);
-      sub->spool = &into;
-      sub->out = "--- " + sectionTitle(s) + " ---\n";
-      spoolsOk = sub->drain(true) && spoolsOk;
-      sub->spooled = 0;
-    };
-    handlers.token = [&](const Section &s, const Token &t) {
-      TextWriter &w = s.kind == Section::Kind::Main ? body_ : *sub;
-      w.token(t);
-      spoolsOk = w.drain() && spoolsOk;
-    };
-    handlers.endSection = [&](const Section &s) {
-      TextWriter &w = s.kind == Section::Kind::Main ? body_ : *sub;
-      w.endLine();
-      spoolsOk = w.drain(true) && spoolsOk;
-      if (s.kind != Section::Kind::Main)
-        sub.reset();
-    };
-    if (progress)
-      handlers.progress = [&](const Section &s, std::uint32_t percent) {
-        if (s.kind == Section::Kind::Main)
-          progress(percent);
-      };
-    if (!readDocumentFile(path, fonts_, handlers, error))
-      return false;
+  void tokens(std::span<const Token> tokens) override {
+    for (const Token &t : tokens) {
+      writer_->token(t);
+      writer_->drain();
+    }
+  }
+
+  void endSection() override {
+    writer_->endLine();
+    writer_->drain(true);
+    writer_ = nullptr;
+    sub_.reset();
+  }
+
+  std::string spoolError() const override {
     for (const Spool *spool : {&bodySpool_, &headers_, &footers_})
-      if (!spool->ok()) {
-        error = path + ": " + spool->error();
-        return false;
-      }
-    return spoolsOk;
+      if (!spool->ok())
+        return spool->error();
+    return {};
   }
 
   bool writeTo(const Sink &sink, std::string &error) override {
@@ -262,23 +195,24 @@ public:
            footers_.copyAll(sink);
     }
     if (!ok)
-      for (const Spool *spool : {&bodySpool_, &headers_, &footers_})
-        if (!spool->ok())
-          error = spool->error();
+      error = spoolError();
     return ok;
   }
 
 private:
-  const RenderOptions &options_;
-  host::FontTable fonts_;
-  TextWriter body_;
+  const RenderOptions options_;
+  const std::vector<std::string> &fonts_;
   Spool bodySpool_, headers_, footers_;
+  TextWriter body_;
+  std::optional<TextWriter> sub_;
+  TextWriter *writer_ = nullptr; // of the open section
 };
 
 } // namespace
 
-std::unique_ptr<Conversion> makeTextConversion(const RenderOptions &options) {
-  return std::make_unique<TextConversion>(options);
+std::unique_ptr<Renderer> makeTextRenderer(const std::vector<std::string> &fonts,
+                                           const RenderOptions &options) {
+  return std::make_unique<TextRenderer>(fonts, options);
 }
 
 } // namespace xyw::cli

@@ -148,7 +148,12 @@ bool OutputFile::open(const std::string &path, mode_t mode, std::string &error) 
   fs::path dir = target.parent_path();
   if (dir.empty())
     dir = ".";
-  std::string name = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // "literal" + std::string, which inserts at the front.
+  std::string leaf = ".";
+  leaf += target.filename().string();
+  leaf += ".XXXXXX";
+  std::string name = (dir / leaf).string();
   fd_ = makeTemporary(name);
   if (fd_ < 0) {
     error = path + ": cannot write: " + message(errno);

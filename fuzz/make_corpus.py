@@ -30,6 +30,9 @@ SEEDS = {
     "units": "{UVCM}{LM2}{UVMM}{LM20}{UVPT}{UH1}{RT1}{SF1,2}{GB1}{GS1}{TM1}{UVXX}x",
     "allunits": "{LM1CI}{LM1CM}{LM1DD}{LM1DI}{LM1IN}{LM1LI}{LM1MM}{LM1PI}{LM1PT}{LM1TW}{LM1in}x",
     "nesting": "{{{MDBO}}}after{{}stray}}text{\ttab span\t}{LM10;RM70}{IP1,LM5}",
+    "named_bytes": "\xff2E\xff9C\xffAE\xffAF\xff1A\xff0D\xff7E\xffC4\xffFE\xff20\xff7F end",
+    "content_first": "{SZ24PT}\x8e{FC}{DA}{SZ8PT}{PN}{FP}{LM1IN}{FN1 n}{C1}{IGp.pcx,1,A 1x1}"
+                     "{SZ9PT}\xfe\x27\x00{FL}\xff41{RM7IN}{RHA1;h}x\r\n",
     "escapes": "caf\x82 \xe9t\xe9 \xfe\x01\x02 \xff41\xff4 \xc4\xcd\xba \x80\x9b\x9c\xab\xac\xe0\xe3 \xf8\x1f\x01\x02\x7f",
     "unknown": "{ZZ}{QQQ,MDBO}{ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEF}{1}{,}{;}{=}{MD=BO}x",
     "unclosed_fn": "text{FN1 this note never ends {MDBO} and so on",

@@ -149,10 +149,10 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"set2_drawn", "\xFE\x3E\x02",
                         font(kLineDraw, kSize) + text(byte(0xB0)) + kBack},
         TranslationCase{"other_set", "\xFE\x10\x05", text("?") + kBack},
-        TranslationCase{"hex_escape_writes_nothing",
+        TranslationCase{"hex_escape_writes_its_character",
                         "\xFF"
                         "41after",
-                        text("after")},
+                        text("A") + text("after")},
         TranslationCase{"hex_escape_lowercase_dropped",
                         "\xFF"
                         "4g",
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"hex_escape_then_escape",
                         "\xFF\xFF"
                         "41z",
-                        text("z")},
+                        text("A") + text("z")},
         TranslationCase{"hex_escape_before_command",
                         "\xFF"
                         "4\xAE"

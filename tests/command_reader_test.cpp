@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/handlers.h"
-#include "commands/reader.h"
+#include "commands/item_reader.h"
 #include "support/tokens.h"
 
 namespace {
@@ -56,22 +57,22 @@ public:
       return;
     std::vector<std::uint8_t> window(bytes.begin() + static_cast<long>(from),
                                      bytes.begin() + static_cast<long>(to));
-    ctx_->in = window.data();
-    ctx_->blockLen = static_cast<std::uint32_t>(window.size());
-    ctx_->blockPos = 0;
-    while (ctx_->blockPos < ctx_->blockLen) {
+    ctx_->text->in = window.data();
+    ctx_->text->blockLen = static_cast<std::uint32_t>(window.size());
+    ctx_->text->blockPos = 0;
+    while (ctx_->text->blockPos < ctx_->text->blockLen) {
       if (xyw::readEmbeddedCommand(*ctx_) == 0) {
         result.ok = false;
         break;
       }
-      if (ctx_->cmd.inCommand == 0) {
+      if (ctx_->text->cmd.inCommand == 0) {
         result.finished = true;
         break;
       }
     }
-    result.consumed = from + ctx_->blockPos;
+    result.consumed = from + ctx_->text->blockPos;
     std::memset(window.data(), 'Q', window.size());
-    ctx_->in = nullptr;
+    ctx_->text->in = nullptr;
   }
 
   // Feeds bytes[0, end) cut at the given offsets.
@@ -87,7 +88,7 @@ public:
   }
 
   std::string args() const {
-    const xyw::CommandGroup &c = ctx_->cmd;
+    const xyw::CommandGroup &c = ctx_->text->cmd;
     return c.cmdArgs == nullptr ? std::string() : std::string(c.cmdArgs, c.cmdArgsLength);
   }
 
@@ -122,9 +123,9 @@ TEST_P(Recognition, MnemonicAndHandler) {
   const Reader::Result r = reader.run(bytes, {}, bytes.size());
   ASSERT_TRUE(r.ok);
   ASSERT_FALSE(r.finished);
-  EXPECT_STREQ(reader.ctx().cmd.cmdName, c.mnemonic);
-  EXPECT_EQ(reader.ctx().cmd.cmdHandler, c.handler);
-  EXPECT_EQ(reader.ctx().cmd.cmdMaxFields, c.maxFields);
+  EXPECT_STREQ(reader.ctx().text->cmd.cmdName, c.mnemonic);
+  EXPECT_EQ(reader.ctx().text->cmd.row->handler, c.handler);
+  EXPECT_EQ(reader.ctx().text->cmd.row->maxFields, c.maxFields);
 }
 
 const xyw::CommandHandler kSkip = xyw::skipCommand;
@@ -174,7 +175,7 @@ TEST_P(ArgumentText, SameTextWhereverTheWindowEnds) {
     const Reader::Result r = reader.run(c.command, {cut}, end);
     ASSERT_TRUE(r.ok) << "cut " << cut;
     ASSERT_FALSE(r.finished) << "cut " << cut;
-    EXPECT_STREQ(reader.ctx().cmd.cmdName, c.mnemonic) << "cut " << cut;
+    EXPECT_STREQ(reader.ctx().text->cmd.cmdName, c.mnemonic) << "cut " << cut;
     EXPECT_EQ(hex(reader.args()), hex(c.args)) << "cut " << cut;
   }
 }
@@ -235,9 +236,9 @@ void expectOutcome(Reader &reader, const Reader::Result &r, const CommandCase &c
   EXPECT_TRUE(r.finished) << where;
   // The reader stops on the closing 0xAF, which the fill loop consumes.
   EXPECT_EQ(r.consumed, c.command.size() - 1) << where;
-  EXPECT_EQ(reader.ctx().defaultUnit, c.unit) << where;
-  EXPECT_EQ(reader.ctx().cmd.cmdArgsLength, 0u) << where;
-  EXPECT_EQ(reader.ctx().cmd.cmdName[0], '\0') << where;
+  EXPECT_EQ(reader.ctx().doc.defaultUnit, c.unit) << where;
+  EXPECT_EQ(reader.ctx().text->cmd.cmdArgsLength, 0u) << where;
+  EXPECT_EQ(reader.ctx().text->cmd.cmdName[0], '\0') << where;
 }
 
 TEST_P(WholeCommand, SameOutcomeWhereverCut) {

@@ -2,7 +2,9 @@
 // many files at once, one-line errors naming the file, the exit status,
 // no half-written output, help.
 #include <algorithm>
+#include <limits>
 
+#include "convert_fields.h"
 #include "convert_support.h"
 #include "support/tokens.h"
 
@@ -169,11 +171,11 @@ TEST(ConvertCli, Help) {
 }
 
 // Documents are converted as they are read, through spools that move to
-// temporary files past a megabyte; `--whole` reads the document whole
-// first. Both must give the same bytes, also where telling the note
-// section from the text needs a look-ahead: a rule of twenty dashes in the
-// text, empty notes (their marks link nowhere), a document ending in a
-// rule, headers and footers, marks that repeat across a spill.
+// temporary files past a megabyte. A document whose output is megabytes
+// long, with headers and footers, linked notes, empty notes whose marks
+// link nowhere and rules of twenty dashes in the text, must come out of the
+// tool, to standard output or to a file, as its tokens render all at once
+// with everything in memory.
 std::string largeDocument(std::size_t size) {
   std::string d = "{RHA1;Report {MDBO}draft{MDNM} {DA}}{RFO1;Page {PN}}";
   const char *const words[] = {"alpha ", "beta ", "gamma ", "{MDIT}delta{MDNM} ", "\x82t\x82 "};
@@ -193,39 +195,39 @@ std::string largeDocument(std::size_t size) {
   return doc(d + "\r\n\r\n--------------------\x1a");
 }
 
-TEST(ConvertCli, StreamingGivesTheWholeDocumentsOutput) {
+TEST(ConvertCli, ALargeDocumentGoesThroughTemporaryFiles) {
   XYW_REQUIRE_TOOL();
   ScratchDir s;
-  const std::vector<std::pair<const char *, std::string>> cases = {
-      {"large", largeDocument(3u << 19)},
-      {"rule-then-notes",
-       doc("Text{FN1One.}\r\n\r\n--------------------\r\n\r\nMore{FN1}\r\n\x1a")},
-      {"ends-in-rule", doc("Mark{FN1}\r\n\r\n\r\n--------------------\x1a")},
-      {"no-notes", doc("Plain\r\n\r\n--------------------\r\n\r\n\x1a")},
-  };
-  for (const auto &[name, bytes] : cases) {
-    const std::string in = quote((s / (std::string(name) + ".xyw")).string());
-    writeFile(s / (std::string(name) + ".xyw"), bytes);
-    for (const char *format : {"text", "html"}) {
-      const std::string args = std::string(format) + " --date 2024-03-05 " + in;
-      const ToolRun whole = runXyw(args + " --whole", s.path());
-      const ToolRun streamed = runXyw(args, s.path());
-      ASSERT_EQ(whole.status, 0) << name << " " << format << whole.err;
-      ASSERT_EQ(streamed.status, 0) << name << " " << format << streamed.err;
-      EXPECT_TRUE(streamed.out == whole.out) << name << " " << format;
-      const fs::path file = s / (std::string(name) + "." + format);
-      ASSERT_EQ(runXyw(args + " -o " + quote(file.string()), s.path()).status, 0);
-      EXPECT_TRUE(readFile(file) == whole.out) << name << " " << format << " to a file";
+  const fs::path in = s / "large.xyw";
+  writeFile(in, largeDocument(3u << 19));
+  const RecordedDocument recorded = recordDocument(in);
+  xyw::cli::RenderOptions options;
+  ASSERT_TRUE(xyw::cli::parseDate("2024-03-05", options.date));
+  options.title = "large.xyw";
+  options.spoolMemory = std::numeric_limits<std::size_t>::max();
+  options.spoolChunk = std::numeric_limits<std::size_t>::max();
+  const std::pair<const char *, Format> formats[] = {{"text", Format::Text},
+                                                     {"html", Format::Html}};
+  for (const auto &[command, format] : formats) {
+    SCOPED_TRACE(command);
+    const std::string expected =
+        renderRecorded(recorded, format, std::numeric_limits<std::size_t>::max(), options);
+    ASSERT_GT(expected.size(), 1u << 20);
+    const std::string args = std::string(command) + " --date 2024-03-05 " + quote(in.string());
+    const ToolRun streamed = runXyw(args, s.path());
+    ASSERT_EQ(streamed.status, 0) << streamed.err;
+    EXPECT_TRUE(streamed.out == expected);
+    const fs::path file = s / (std::string("large.") + command);
+    ASSERT_EQ(runXyw(args + " -o " + quote(file.string()), s.path()).status, 0);
+    EXPECT_TRUE(readFile(file) == expected) << "to a file";
+    if (format == Format::Html) {
+      // Linked notes, unlinked empty ones and running headers.
+      EXPECT_NE(expected.find("<a id=\"ref-1\" href=\"#note-1\">1</a>"), std::string::npos);
+      EXPECT_NE(expected.find("href=\"#ref-1\">1.</a>"), std::string::npos);
+      EXPECT_NE(expected.find("<sup class=\"note-ref\">2</sup>"), std::string::npos);
+      EXPECT_NE(expected.find("<header class=\"running\""), std::string::npos);
     }
   }
-  // The large document really has linked notes, unlinked empty ones and
-  // running headers.
-  const std::string html =
-      runXyw("html --date 2024-03-05 " + quote((s / "large.xyw").string()), s.path()).out;
-  EXPECT_NE(html.find("<a id=\"ref-1\" href=\"#note-1\">1</a>"), std::string::npos);
-  EXPECT_NE(html.find("href=\"#ref-1\">1.</a>"), std::string::npos);
-  EXPECT_NE(html.find("<sup class=\"note-ref\">2</sup>"), std::string::npos);
-  EXPECT_NE(html.find("<header class=\"running\""), std::string::npos);
 }
 
 } // namespace

@@ -1,15 +1,22 @@
 // Running the xyw tool from the conversion tests: the binary of the same
-// build (cli/xyw beside tests/), scratch directories, whole-file reads.
+// build (cli/xyw beside tests/), scratch directories, whole-file reads;
+// and the renderers driven in this process over a document's recorded
+// tokens.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "convert_render.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +107,53 @@ inline ToolRun runXyw(const std::string &args, const fs::path &scratch) {
   fs::remove(out, ec);
   fs::remove(err, ec);
   return run;
+}
+
+// A document's tokens as the tool reads them, section by section, and the
+// names of the fonts the reading registered.
+struct RecordedDocument {
+  std::vector<std::pair<cli::Section, std::vector<host::Token>>> sections;
+  std::vector<std::string> fonts;
+};
+
+inline RecordedDocument recordDocument(const fs::path &path) {
+  RecordedDocument recorded;
+  host::FontTable fonts;
+  cli::DocumentHandlers handlers;
+  handlers.beginSection = [&](const cli::Section &s) { recorded.sections.push_back({s, {}}); };
+  handlers.token = [&](const cli::Section &, const host::Token &t) {
+    recorded.sections.back().second.push_back(t);
+  };
+  std::string error;
+  EXPECT_TRUE(cli::readDocumentFile(path.string(), fonts, handlers, error)) << error;
+  recorded.fonts = fonts.names();
+  return recorded;
+}
+
+enum class Format { Text, Html };
+
+// Renders recorded tokens, handing them to the renderer `chunk` at a time.
+inline std::string renderRecorded(const RecordedDocument &recorded, Format format,
+                                  std::size_t chunk, const cli::RenderOptions &options) {
+  const std::unique_ptr<cli::Renderer> renderer =
+      format == Format::Html ? cli::makeHtmlRenderer(recorded.fonts, options)
+                             : cli::makeTextRenderer(recorded.fonts, options);
+  for (const auto &[section, tokens] : recorded.sections) {
+    renderer->beginSection(section);
+    for (std::size_t at = 0; at < tokens.size(); at += chunk)
+      renderer->tokens(std::span(tokens).subspan(at, std::min(chunk, tokens.size() - at)));
+    renderer->endSection();
+  }
+  std::string out, error;
+  EXPECT_EQ(renderer->spoolError(), "");
+  EXPECT_TRUE(renderer->writeTo(
+      [&](const char *data, std::size_t size) {
+        out.append(data, size);
+        return true;
+      },
+      error))
+      << error;
+  return out;
 }
 
 #define XYW_REQUIRE_TOOL()                                                                         \

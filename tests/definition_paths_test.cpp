@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/handlers.h"
+#include "commands/mnemonics.h"
 #include "commands/modes.h"
+#include "commands/targets.h"
 #include "reader/context.h"
 #include "support/tokens.h"
 #include "tokens/formatting.h"
@@ -34,44 +37,55 @@ protected:
     outputBefore = ctx->out;
     styles.assign(kInitialStyles, StyleRecord{});
     std::memset(static_cast<void *>(styles.data()), 0, styles.size() * sizeof(StyleRecord));
-    ctx->styles = styles.data();
-    ctx->styleCapacity = kInitialStyles;
-    ctx->styleCount = 3;
+    ctx->doc.styles = styles.data();
+    ctx->doc.styleCapacity = kInitialStyles;
+    ctx->doc.styleCount = 3;
   }
 
   void TearDown() override {
     if (ctx == nullptr)
       return;
-    ctx->styles = nullptr;
-    ctx->styleCapacity = 0;
-    ctx->cmd.cmdArgs = nullptr;
+    ctx->doc.styles = nullptr;
+    ctx->doc.styleCapacity = 0;
+    ctx->text->cmd.cmdArgs = nullptr;
     xyw::host::reader().freeContext(ctx);
     EXPECT_EQ(allocator.liveBlocks(), 0u);
   }
 
+  // Calls the handler with the item the command reader would give it: the
+  // argument text, and the records its row lets it write.
   int call(CommandHandler handler, const std::string &args) {
     argsText.assign(args.begin(), args.end());
     argsText.push_back('\0');
-    ctx->cmd.cmdArgs = argsText.data();
-    ctx->cmd.cmdArgsLength = static_cast<std::uint32_t>(args.size());
-    return handler(*ctx);
+    ctx->text->cmd.cmdArgs = argsText.data();
+    ctx->text->cmd.cmdArgsLength = static_cast<std::uint32_t>(args.size());
+    return handler(*ctx, currentItem(*ctx, rowOf(handler)));
+  }
+
+  static const CommandRow &rowOf(CommandHandler handler) {
+    for (const std::string_view mnemonic : kMnemonics) {
+      const CommandRow *row = findCommand(mnemonic.data(), mnemonic.size());
+      if (row != nullptr && row->handler == handler)
+        return *row;
+    }
+    ADD_FAILURE() << "a handler of no row";
+    return skipRow();
   }
 
   // The document's formatting as bytes, to see that nothing changed.
   std::string documentState() const {
     std::string s;
     auto add = [&s](const void *p, std::size_t n) { s.append(static_cast<const char *>(p), n); };
-    add(&ctx->page.pageBreakPending, sizeof ctx->page.pageBreakPending);
-    add(&ctx->page.pageNumberFormat, sizeof ctx->page.pageNumberFormat);
-    add(&ctx->page.layout, sizeof ctx->page.layout);
-    add(&ctx->para, sizeof ctx->para);
-    add(&ctx->chars, sizeof ctx->chars);
-    add(&ctx->tabParsing, sizeof ctx->tabParsing);
+    add(&ctx->text->format.page.pageBreakPending, sizeof ctx->text->format.page.pageBreakPending);
+    add(&ctx->text->format.page.pageNumberFormat, sizeof ctx->text->format.page.pageNumberFormat);
+    add(&ctx->text->format.page.layout, sizeof ctx->text->format.page.layout);
+    add(&ctx->text->format.para, sizeof ctx->text->format.para);
+    add(&ctx->text->format.chars, sizeof ctx->text->format.chars);
     return s;
   }
 
   std::string noteFormatState(std::uint32_t index) const {
-    const NoteFormat &f = ctx->page.noteFormats[index];
+    const NoteFormat &f = ctx->text->format.page.noteFormats[index];
     return std::string(reinterpret_cast<const char *>(&f), sizeof f);
   }
 
@@ -101,8 +115,8 @@ class StylePath : public Definition, public ::testing::WithParamInterface<StyleC
 
 TEST_P(StylePath, WritesOnlyTheRecordBeingDefined) {
   const StyleCase &c = GetParam();
-  ctx->cmd.inStyleDefinition = 1;
-  ctx->currentStyle = 2;
+  ctx->text->cmd.inStyleDefinition = 1;
+  ctx->text->format.currentStyle = 2;
   const std::string before = documentState();
   const std::string otherStyle = styleState(1);
   ASSERT_EQ(call(c.handler, c.args), kDone);
@@ -161,9 +175,12 @@ INSTANTIATE_TEST_SUITE_P(Handlers, StylePath,
                                                        EXPECT_EQ(s.page.rightOffset, 1080.0);
                                                        EXPECT_EQ(s.page.pageLayoutPending, 1u);
                                                      }},
+                                           // The document's page width and offsets,
+                                           // where the style sets none.
                                            StyleCase{"RM", handleRM, "6IN",
                                                      [](const StyleRecord &s) {
-                                                       EXPECT_EQ(s.page.pageLayoutPending, 0u);
+                                                       EXPECT_EQ(s.page.rightMargin, 720.0);
+                                                       EXPECT_EQ(s.page.pageLayoutPending, 1u);
                                                      }},
                                            StyleCase{"IP", handleIP, "0.5IN,1IN,2IN",
                                                      [](const StyleRecord &s) {
@@ -244,8 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Handlers, StylePath,
                          });
 
 TEST_F(Definition, StyleRedefinitionKeepsWhatTheBodyDoesNotReplace) {
-  ctx->cmd.inStyleDefinition = 1;
-  ctx->currentStyle = 1;
+  ctx->text->cmd.inStyleDefinition = 1;
+  ctx->text->format.currentStyle = 1;
   ASSERT_EQ(call(handleLM, "1IN"), kDone);
   ASSERT_EQ(call(handleSZ, "12PT"), kDone);
   ASSERT_EQ(call(handleLM, "2IN"), kDone);
@@ -254,9 +271,9 @@ TEST_F(Definition, StyleRedefinitionKeepsWhatTheBodyDoesNotReplace) {
 }
 
 TEST_F(Definition, NoJustifyInAStyleWithAPendingIndentDoesNothing) {
-  ctx->cmd.inStyleDefinition = 1;
-  ctx->currentStyle = 2;
-  ctx->para.paraIndentPending = 0;
+  ctx->text->cmd.inStyleDefinition = 1;
+  ctx->text->format.currentStyle = 2;
+  ctx->text->format.para.paraIndentPending = 0;
   ASSERT_EQ(call(handleFC, ""), kDone);
   const std::string before = documentState();
   const std::string record = styleState(2);
@@ -267,17 +284,17 @@ TEST_F(Definition, NoJustifyInAStyleWithAPendingIndentDoesNothing) {
 }
 
 TEST_F(Definition, LineSpacingInAStyleFollowsTheDocumentsAutoLeading) {
-  ctx->para.autoLeading = 1;
-  ctx->cmd.inStyleDefinition = 1;
-  ctx->currentStyle = 2;
+  ctx->text->format.para.autoLeading = 1;
+  ctx->text->cmd.inStyleDefinition = 1;
+  ctx->text->format.currentStyle = 2;
   const std::string record = styleState(2);
   ASSERT_EQ(call(handleLS, "2LI"), kDone);
   EXPECT_EQ(styleState(2), record);
 }
 
 TEST_F(Definition, FailingHandlerInAStyleLeavesTheDocumentAlone) {
-  ctx->cmd.inStyleDefinition = 1;
-  ctx->currentStyle = 2;
+  ctx->text->cmd.inStyleDefinition = 1;
+  ctx->text->format.currentStyle = 2;
   const std::string before = documentState();
   EXPECT_EQ(call(handleTS, "1IN,2R"), kFailed);
   EXPECT_EQ(call(handlePW, "1XX"), kFailed);
@@ -289,8 +306,8 @@ TEST_F(Definition, FailingHandlerInAStyleLeavesTheDocumentAlone) {
 }
 
 TEST_F(Definition, TabResetInAStyleGivesTheRecordTheDefaultStops) {
-  ctx->cmd.inStyleDefinition = 1;
-  ctx->currentStyle = 2;
+  ctx->text->cmd.inStyleDefinition = 1;
+  ctx->text->format.currentStyle = 2;
   ASSERT_EQ(call(handleTS, "1IN,2IN,3IN,4IN,5IN,6IN,7IN,8IN,9IN,10IN,11IN"), kDone);
   const std::string before = documentState();
   ASSERT_EQ(call(handleTR, ""), kDone);
@@ -305,24 +322,24 @@ TEST_F(Definition, TabResetInAStyleGivesTheRecordTheDefaultStops) {
 }
 
 TEST_F(Definition, OutlineDefinitionTakesTheOutlinePathOfLeftMargin) {
-  ctx->cmd.inStyleDefinition = 1;
-  ctx->outlineDefinition = 1;
-  ctx->currentStyle = 2;
+  ctx->text->cmd.inStyleDefinition = 1;
+  ctx->doc.outlineDefinition = 1;
+  ctx->text->format.currentStyle = 2;
   // The outline path captures the text after the command; this window
   // ends before any, so LM passes on its wait for the next window.
-  ctx->blockLen = 0;
-  ctx->blockPos = 0;
+  ctx->text->blockLen = 0;
+  ctx->text->blockPos = 0;
   EXPECT_EQ(call(handleLM, "1IN"), kNeedInput);
   const std::uint8_t next[2] = {0xAF, 0xAE};
-  ctx->in = next;
-  ctx->blockLen = 2;
-  ctx->cmd.handlerResume = 1;
+  ctx->text->in = next;
+  ctx->text->blockLen = 2;
+  ctx->text->cmd.handlerResume = 1;
   EXPECT_EQ(call(handleLM, "1IN"), kDone);
-  EXPECT_EQ(ctx->page.layout.leftMargin, 0.0);
+  EXPECT_EQ(ctx->text->format.page.layout.leftMargin, 0.0);
   EXPECT_EQ(styles[2].page.leftMargin, 0.0);
   EXPECT_EQ(styles[2].page.pageLayoutPending, 0u);
   // The unit is checked before the path is taken.
-  ctx->cmd.handlerResume = 0;
+  ctx->text->cmd.handlerResume = 0;
   EXPECT_EQ(call(handleLM, "1XX"), kFailed);
 }
 
@@ -339,8 +356,8 @@ class NoteFormatPath : public Definition, public ::testing::WithParamInterface<N
 
 TEST_P(NoteFormatPath, WritesOnlyTheFormatBeingDefined) {
   const NoteCase &c = GetParam();
-  ctx->cmd.inNoteFormat = 1;
-  ctx->page.noteFormatIndex = 1;
+  ctx->text->cmd.inNoteFormat = 1;
+  ctx->text->format.page.noteFormatIndex = 1;
   const std::string before = documentState();
   const std::string first = noteFormatState(0);
   const std::string last = noteFormatState(2);
@@ -349,7 +366,7 @@ TEST_P(NoteFormatPath, WritesOnlyTheFormatBeingDefined) {
   EXPECT_EQ(ctx->out, outputBefore);
   EXPECT_EQ(noteFormatState(0), first);
   EXPECT_EQ(noteFormatState(2), last);
-  c.check(ctx->page.noteFormats[1]);
+  c.check(ctx->text->format.page.noteFormats[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -400,46 +417,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NoteCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Definition, NoteFormatNoJustifyWithAPendingIndentDoesNothing) {
-  ctx->cmd.inNoteFormat = 1;
-  ctx->page.noteFormatIndex = 1;
-  ctx->para.paraIndentPending = 0;
+  ctx->text->cmd.inNoteFormat = 1;
+  ctx->text->format.page.noteFormatIndex = 1;
+  ctx->text->format.para.paraIndentPending = 0;
   ASSERT_EQ(call(handleFR, ""), kDone);
   const std::string before = documentState();
   ASSERT_EQ(call(handleNJ, ""), kDone);
   EXPECT_EQ(documentState(), before);
-  EXPECT_EQ(ctx->page.noteFormats[1].para.alignment, 1);
+  EXPECT_EQ(ctx->text->format.page.noteFormats[1].para.alignment, 1);
 }
 
 TEST_F(Definition, CommandsWithoutANoteFormatPathChangeTheDocument) {
-  ctx->cmd.inNoteFormat = 1;
-  ctx->page.noteFormatIndex = 1;
-  ctx->page.layout.pageLayoutPending = 0;
-  ctx->para.tabStopsPending = 0;
-  ctx->para.tabCount = 1;
+  ctx->text->cmd.inNoteFormat = 1;
+  ctx->text->format.page.noteFormatIndex = 1;
+  ctx->text->format.page.layout.pageLayoutPending = 0;
+  ctx->text->format.para.tabStopsPending = 0;
+  ctx->text->format.para.tabCount = 1;
   const std::string formats = noteFormatState(0) + noteFormatState(1) + noteFormatState(2);
 
   ASSERT_EQ(call(handleLM, "1IN"), kDone);
   ASSERT_EQ(call(handleOF, "0.5IN,0.75IN"), kDone);
   ASSERT_EQ(call(handlePW, "14IN"), kDone);
-  EXPECT_EQ(ctx->page.layout.leftMargin, 1440.0);
-  EXPECT_EQ(ctx->page.layout.leftOffset, 720.0);
-  EXPECT_EQ(ctx->page.layout.rightOffset, 1080.0);
-  EXPECT_EQ(ctx->page.layout.pageWidth, 20160.0);
-  EXPECT_EQ(ctx->page.layout.pageLayoutPending, 1u);
+  EXPECT_EQ(ctx->text->format.page.layout.leftMargin, 1440.0);
+  EXPECT_EQ(ctx->text->format.page.layout.leftOffset, 720.0);
+  EXPECT_EQ(ctx->text->format.page.layout.rightOffset, 1080.0);
+  EXPECT_EQ(ctx->text->format.page.layout.pageWidth, 20160.0);
+  EXPECT_EQ(ctx->text->format.page.layout.pageLayoutPending, 1u);
 
   ASSERT_EQ(call(handleFG, "255,0,0"), kDone);
   ASSERT_EQ(call(handleBG, "0,255,0"), kDone);
-  EXPECT_EQ(ctx->chars.colors.fgColor, 0xFFu);
-  EXPECT_EQ(ctx->chars.colors.bgColor, 0xFF00u);
-  EXPECT_EQ(ctx->chars.colors.fgColorPending, 1u);
-  EXPECT_EQ(ctx->chars.colors.bgColorPending, 1u);
+  EXPECT_EQ(ctx->text->format.chars.colors.fgColor, 0xFFu);
+  EXPECT_EQ(ctx->text->format.chars.colors.bgColor, 0xFF00u);
+  EXPECT_EQ(ctx->text->format.chars.colors.fgColorPending, 1u);
+  EXPECT_EQ(ctx->text->format.chars.colors.bgColorPending, 1u);
 
   ASSERT_EQ(call(handleTR, ""), kDone);
-  EXPECT_EQ(ctx->para.tabCount, 10);
-  EXPECT_EQ(ctx->para.tabStopsPending, 1u);
+  EXPECT_EQ(ctx->text->format.para.tabCount, 10);
+  EXPECT_EQ(ctx->text->format.para.tabStopsPending, 1u);
 
   ASSERT_EQ(call(handleMD, "BO"), kDone);
-  EXPECT_EQ(ctx->chars.boldOn, 1u);
+  EXPECT_EQ(ctx->text->format.chars.boldOn, 1u);
   EXPECT_EQ(std::string(reinterpret_cast<const char *>(outputBefore), 5),
             xyw::test::attribute(0x8001));
 
@@ -448,16 +465,16 @@ TEST_F(Definition, CommandsWithoutANoteFormatPathChangeTheDocument) {
 
 TEST_F(Definition, PageBreakWaitsForTheNextWindowAtItsEnd) {
   const std::uint8_t close[1] = {0xAF};
-  ctx->in = close;
-  ctx->blockLen = 0;
-  ctx->blockPos = 0;
-  EXPECT_EQ(handlePB(*ctx), kNeedInput);
-  EXPECT_EQ(ctx->page.pageBreakPending, 0u);
-  ctx->blockLen = 1;
-  ctx->cmd.handlerResume = 1;
-  EXPECT_EQ(handlePG(*ctx), kDone);
-  EXPECT_EQ(ctx->page.pageBreakPending, 1u);
-  EXPECT_EQ(ctx->in, close) << "the closing byte is left to the reader";
+  ctx->text->in = close;
+  ctx->text->blockLen = 0;
+  ctx->text->blockPos = 0;
+  EXPECT_EQ(call(handlePB, ""), kNeedInput);
+  EXPECT_EQ(ctx->text->format.page.pageBreakPending, 0u);
+  ctx->text->blockLen = 1;
+  ctx->text->cmd.handlerResume = 1;
+  EXPECT_EQ(call(handlePG, ""), kDone);
+  EXPECT_EQ(ctx->text->format.page.pageBreakPending, 1u);
+  EXPECT_EQ(ctx->text->in, close) << "the closing byte is left to the reader";
 }
 
 } // namespace

@@ -354,8 +354,7 @@ TEST(DriverFaults, AFailingReadFailsTheReading) {
 
 // A read that returns fewer bytes than asked is no end of the stream: the
 // reading goes on and gives the same text as reads of whole blocks.
-// Enabled once the reader reads on after a short read.
-TEST(DriverFaults, DISABLED_ShortReadsGiveTheSameTokens) {
+TEST(DriverFaults, ShortReadsGiveTheSameTokens) {
   std::string body;
   for (int i = 0; i < 400; ++i)
     body += "line " + std::to_string(i) + " {MDBO}of{MDNM} text\r\n";
@@ -384,8 +383,9 @@ TEST(DriverFailure, AReasonReadsAsOneLine) {
       {{}, ""},
       {{true, 5, "unknown unit", 120, "LM"}, "unknown unit at byte 120 (LM)"},
       {{true, 5, "unknown unit", 0, "LM"}, "unknown unit at byte 0 (LM)"},
-      {{true, 4, "no memory", 0, ""}, "no memory"},
-      {{true, 1, "the host's read failed", 8192, ""}, "the host's read failed at byte 8192"},
+      {{true, 4, "out of memory", 0, ""}, "out of memory"},
+      {{true, 1, "the document could not be read", 8192, ""},
+       "the document could not be read at byte 8192"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(c.reason.describe(), c.line);
@@ -398,8 +398,7 @@ TEST(DriverFailure, AReaderThisProgramDidNotLinkGivesNoReason) {
   EXPECT_FALSE(r.main.failure.known);
 }
 
-// Enabled once the reader records why it failed.
-TEST(DriverFailure, DISABLED_TheLinkedReaderSaysWhyAndWhere) {
+TEST(DriverFailure, TheLinkedReaderSaysWhyAndWhere) {
 #if defined(XYW_HOST_USES_DLL)
   GTEST_SKIP() << "the DLL's exports give no reason";
 #endif

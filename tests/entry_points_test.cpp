@@ -1,5 +1,6 @@
 // The entry points, the context's life and the start of every document,
 // through the public interface only.
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -183,23 +184,27 @@ TEST(FillBuffer, AppendsAfterTheBytesTheHostHolds) {
   EXPECT_EQ(percent, 100u);
 }
 
-TEST(FillBuffer, AHostClaimingAFullBufferGetsNothingWrittenOutOfBounds) {
-  // The held count is taken as at most the output limit, so even a
-  // nonsense length keeps every write inside the documented buffer.
-  MemoryStream stream(std::string(100, 'a'));
-  Session s(stream.stream());
-  std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER, 0xEE);
-  ReaderInterface reader = xyw::host::reader();
-  std::uint32_t length = 0xFFFFFFF0u, percent = 0;
-  ASSERT_EQ(reader.fillBuffer(s.context(), buffer.data(), &length, &percent, 0), 1);
-  EXPECT_GE(length, XYW_OUTPUT_LIMIT);
-  EXPECT_LE(length, XYW_MIN_OUTPUT_BUFFER);
-  EXPECT_LT(percent, 100u) << "the text has not been scanned";
-  // The next call, with an empty buffer, delivers the text.
-  const Call next = s.fill();
-  EXPECT_EQ(next.result, 1);
-  EXPECT_EQ(next.percent, 100u);
-  EXPECT_EQ(mergedTokens(next.bytes), mergedTokens(text(std::string(100, 'a'))));
+TEST(FillBuffer, ABufferHoldingMoreThanTheLimitIsRefusedUntouched) {
+  // With more than 4096 bytes held, one more step might not fit the host's
+  // buffer: the call fails and changes nothing, and the reading is not
+  // harmed by it (the next call with an empty buffer delivers everything).
+  for (const std::uint32_t held : {XYW_OUTPUT_LIMIT + 1, 5000u, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(held);
+    MemoryStream stream(std::string(100, 'a'));
+    Session s(stream.stream());
+    std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER, 0xEE);
+    ReaderInterface reader = xyw::host::reader();
+    std::uint32_t length = held, percent = 77;
+    EXPECT_EQ(reader.fillBuffer(s.context(), buffer.data(), &length, &percent, 0), 0);
+    EXPECT_EQ(length, held);
+    EXPECT_EQ(percent, 77u);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xEE), static_cast<long>(buffer.size()));
+    EXPECT_EQ(stream.readCalls(), 0);
+    const Call next = s.fill();
+    EXPECT_EQ(next.result, 1);
+    EXPECT_EQ(next.percent, 100u);
+    EXPECT_EQ(mergedTokens(afterDefaults(next.bytes)), mergedTokens(text(std::string(100, 'a'))));
+  }
 }
 
 TEST(FillBuffer, NullArgumentsFailWithoutTouchingAnything) {

@@ -53,10 +53,9 @@ TEST(Graphics, CommandsThatWriteNothing) {
     EXPECT_EQ(mainTokens("{IG" + args + "}x"), text("x")) << args;
 }
 
-TEST(Graphics, NoFlushBeforeTheToken) {
-  EXPECT_EQ(mainTokens("{LM1IN}{IGP,1,A 1x1}x"),
-            graphic("P", 1440, 1440) + pageLayout(12240, 15840, 2880, 1440, 1440, 1152) +
-                text("x"));
+TEST(Graphics, PendingFormattingComesFirst) {
+  EXPECT_EQ(mainTokens("{LM1IN}{IGP,1,A 1x1}x"), pageLayout(12240, 15840, 2880, 1440, 1440, 1152) +
+                                                     graphic("P", 1440, 1440) + text("x"));
 }
 
 TEST(Graphics, NamesLongerThanAnyPathWriteNothing) {

@@ -47,7 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"LoneOffsetKeepsTheRight", "{OF0.5IN}x", layout(720) + x},
         LayoutCase{"OffsetEndingInCommaKeepsTheRight", "{OF0.5IN,}x", layout(720) + x},
         LayoutCase{"MarginAndOffsetOneToken", "{LM1IN}{OF0.5IN,0.75IN}x", layout(2160, 1080) + x},
-        LayoutCase{"RightMarginChangesNothing", "{RM6IN}x", x},
+        // RM ends the line that far from the left offset.
+        LayoutCase{"RightMarginEndsTheLine", "{RM7IN}x", layout(1440, 720) + x},
+        LayoutCase{"RightMarginAtTheDefaultEdge", "{RM6.5IN}x", layout(1440, 1440) + x},
+        LayoutCase{"RightMarginWithLeftMargin", "{LM1.25IN;RM7.25IN}x", layout(3240, 360) + x},
+        LayoutCase{"RightMarginFromTheOffsetsInForce", "{OF0.5IN,0.5IN;RM7IN}x",
+                   layout(720, 1440) + x},
         LayoutCase{"ChangeAfterTextGivesAnotherToken", "{LM1IN}x{LM2IN}y",
                    layout(2880) + x + layout(4320) + text("y")}),
     [](const ::testing::TestParamInfo<LayoutCase> &info) { return std::string(info.param.name); });

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/measure.h"
+#include "commands/fields.h"
 #include "support/tokens.h"
 
 namespace {
@@ -34,15 +34,12 @@ class Measurement : public ::testing::TestWithParam<MeasureCase> {};
 
 TEST_P(Measurement, Fields) {
   const MeasureCase &c = GetParam();
-  auto ctx = std::make_unique<ReaderContext>();
-  ctx->defaultUnit = kInch;
-  ctx->tabParsing = c.tabParsing ? 1 : 0;
   const char *cursor = c.text.c_str();
   // Kept from field to field: an exhausted text leaves them alone.
   double number = -99.0;
   double factor = -99.0;
   for (const Field &f : c.fields) {
-    ASSERT_EQ(xyw::readMeasurement(*ctx, &cursor, &number, &factor), 1);
+    ASSERT_EQ(xyw::readMeasurement(kInch, c.tabParsing, &cursor, &number, &factor), 1);
     EXPECT_EQ(number, f.number) << "field ending at " << f.rest;
     EXPECT_EQ(factor, f.factor) << "field ending at " << f.rest;
     EXPECT_EQ(cursor - c.text.c_str(), f.rest);
@@ -94,25 +91,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MeasureCase> &info) { return info.param.name; });
 
 TEST(Measurement, AbsentAndEmptyText) {
-  auto ctx = std::make_unique<ReaderContext>();
-  ctx->defaultUnit = kInch;
   double number = 7;
   double factor = 8;
   const char *absent = nullptr;
-  EXPECT_EQ(xyw::readMeasurement(*ctx, &absent, &number, &factor), 0);
+  EXPECT_EQ(xyw::readMeasurement(kInch, false, &absent, &number, &factor), 0);
   const char *empty = "";
-  EXPECT_EQ(xyw::readMeasurement(*ctx, &empty, &number, &factor), 1);
+  EXPECT_EQ(xyw::readMeasurement(kInch, false, &empty, &number, &factor), 1);
   EXPECT_EQ(number, 7);
   EXPECT_EQ(factor, 8);
 }
 
-TEST(Measurement, DefaultUnitIsTheContexts) {
-  auto ctx = std::make_unique<ReaderContext>();
-  ctx->defaultUnit = kCm;
+TEST(Measurement, DefaultUnitIsTheDocuments) {
   const char *text = "2";
   double number = 0;
   double factor = 0;
-  ASSERT_EQ(xyw::readMeasurement(*ctx, &text, &number, &factor), 1);
+  ASSERT_EQ(xyw::readMeasurement(kCm, false, &text, &number, &factor), 1);
   EXPECT_EQ(number, 2);
   EXPECT_EQ(factor, kCm);
 }

@@ -7,8 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "commands/command_table.h"
 #include "commands/handlers.h"
-#include "commands/routing.h"
+#include "commands/targets.h"
 #include "reader/context.h"
 #include "support/tokens.h"
 
@@ -111,15 +112,32 @@ TEST(NoteMarks, NoteTextRunningIntoTheEndOfTheFileFails) {
 
 // FM, driven directly: it chooses the record that routing then hands to
 // paragraph and font handlers, and nothing else.
+// The records an item of the command `mnemonic` would write now.
+xyw::Target targetOf(ReaderContext &ctx, const char *mnemonic) {
+  const xyw::CommandRow *row = xyw::findCommand(mnemonic, std::strlen(mnemonic));
+  return *xyw::resolveTarget(ctx, row != nullptr ? *row : xyw::skipRow());
+}
+
+int callFM(ReaderContext &ctx) {
+  const xyw::CommandRow *row = xyw::findCommand("FM", 2);
+  return xyw::handleFM(ctx, xyw::currentItem(ctx, *row));
+}
+
 struct Context {
-  std::unique_ptr<ReaderContext> ctx = std::make_unique<ReaderContext>();
+  std::unique_ptr<ReaderContext> ctx = fresh();
+  static std::unique_ptr<ReaderContext> fresh() {
+    auto c = std::make_unique<ReaderContext>();
+    c->text = &c->main;
+    xyw::bindOwnTarget(c->main);
+    return c;
+  }
   char args[8] = {};
   void setArgs(const char *value) {
     std::snprintf(args, sizeof args, "%s", value);
-    ctx->cmd.cmdArgs = args;
-    ctx->cmd.cmdArgsLength = static_cast<std::uint32_t>(std::strlen(args));
-    ctx->cmd.cmdArgsCapacity = sizeof args;
-    std::snprintf(ctx->cmd.cmdName, sizeof ctx->cmd.cmdName, "FM");
+    ctx->text->cmd.cmdArgs = args;
+    ctx->text->cmd.cmdArgsLength = static_cast<std::uint32_t>(std::strlen(args));
+    ctx->text->cmd.cmdArgsCapacity = sizeof args;
+    std::snprintf(ctx->text->cmd.cmdName, sizeof ctx->text->cmd.cmdName, "FM");
   }
 };
 
@@ -131,36 +149,36 @@ TEST(NoteFormats, FmChoosesTheRecordThatRoutingReturns) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.args);
     Context t;
-    *t.ctx = ReaderContext{};
-    t.ctx->page.noteFormatIndex = 1;
+    t.ctx->text->format.page.noteFormatIndex = 1;
     t.setArgs(c.args);
-    EXPECT_EQ(xyw::handleFM(*t.ctx), 1);
-    EXPECT_EQ(t.ctx->cmd.inNoteFormat, 1u);
-    EXPECT_EQ(t.ctx->page.noteFormatIndex, c.record);
-    EXPECT_EQ(t.ctx->cmd.cmdName[0], '\0');
-    EXPECT_EQ(t.ctx->cmd.cmdArgsLength, 0u);
-    EXPECT_EQ(&xyw::paraTarget(*t.ctx), &t.ctx->page.noteFormats[c.record].para);
-    EXPECT_EQ(&xyw::fontTarget(*t.ctx), &t.ctx->page.noteFormats[c.record].font);
-    // Page and colours have no note format path.
-    EXPECT_EQ(&xyw::pageTarget(*t.ctx), &t.ctx->page.layout);
-    EXPECT_EQ(&xyw::colorTarget(*t.ctx), &t.ctx->chars.colors);
+    EXPECT_EQ(callFM(*t.ctx), 1);
+    EXPECT_EQ(t.ctx->text->cmd.inNoteFormat, 1u);
+    EXPECT_EQ(t.ctx->text->format.page.noteFormatIndex, c.record);
+    EXPECT_EQ(t.ctx->text->cmd.cmdName[0], '\0');
+    EXPECT_EQ(t.ctx->text->cmd.cmdArgsLength, 0u);
+    const xyw::Target indents = targetOf(*t.ctx, "IP");
+    EXPECT_EQ(indents.para, &t.ctx->text->format.page.noteFormats[c.record].para);
+    EXPECT_EQ(targetOf(*t.ctx, "UF").font, &t.ctx->text->format.page.noteFormats[c.record].font);
+    // Page and colours have no note format path, nor has TR.
+    EXPECT_EQ(indents.page, &t.ctx->text->format.page.layout);
+    EXPECT_EQ(targetOf(*t.ctx, "FG").colors, &t.ctx->text->format.chars.colors);
+    EXPECT_EQ(targetOf(*t.ctx, "TR").para, &t.ctx->text->format.para);
   }
 }
 
 TEST(NoteFormats, FmInsideADefinitionAndWithoutArgumentChangesNothing) {
   Context t;
-  *t.ctx = ReaderContext{};
   t.setArgs("3");
-  t.ctx->cmd.inNoteFormat = 1;
-  t.ctx->page.noteFormatIndex = 1;
-  EXPECT_EQ(xyw::handleFM(*t.ctx), 1);
-  EXPECT_EQ(t.ctx->page.noteFormatIndex, 1u);
+  t.ctx->text->cmd.inNoteFormat = 1;
+  t.ctx->text->format.page.noteFormatIndex = 1;
+  EXPECT_EQ(callFM(*t.ctx), 1);
+  EXPECT_EQ(t.ctx->text->format.page.noteFormatIndex, 1u);
 
-  t.ctx->cmd.inNoteFormat = 0;
+  t.ctx->text->cmd.inNoteFormat = 0;
   t.setArgs("");
-  EXPECT_EQ(xyw::handleFM(*t.ctx), 1);
-  EXPECT_EQ(t.ctx->cmd.inNoteFormat, 0u);
-  EXPECT_EQ(t.ctx->page.noteFormatIndex, 1u);
+  EXPECT_EQ(callFM(*t.ctx), 1);
+  EXPECT_EQ(t.ctx->text->cmd.inNoteFormat, 0u);
+  EXPECT_EQ(t.ctx->text->format.page.noteFormatIndex, 1u);
 }
 
 TEST(NoteFormats, TheDefinitionEndsAtItsCommandsCloseWhereverTheWindowEnds) {
@@ -178,14 +196,14 @@ TEST(NoteFormats, TheDefinitionEndsAtItsCommandsCloseWhereverTheWindowEnds) {
     ReaderContext &ctx = *d.context();
     // While the command is open past "FM3" its items go to record 2.
     if (cut > 4) {
-      EXPECT_EQ(ctx.cmd.inNoteFormat, 1u);
-      EXPECT_EQ(&xyw::paraTarget(ctx), &ctx.page.noteFormats[2].para);
+      EXPECT_EQ(ctx.text->cmd.inNoteFormat, 1u);
+      EXPECT_EQ(targetOf(ctx, "LS").para, &ctx.text->format.page.noteFormats[2].para);
     }
     const auto calls = d.fillToEnd(&tokens);
     ASSERT_EQ(calls.back().percent, 100u);
-    EXPECT_EQ(ctx.cmd.inNoteFormat, 0u);
-    EXPECT_EQ(ctx.page.noteFormatIndex, 2u);
-    EXPECT_EQ(&xyw::paraTarget(ctx), &ctx.para);
+    EXPECT_EQ(ctx.text->cmd.inNoteFormat, 0u);
+    EXPECT_EQ(ctx.text->format.page.noteFormatIndex, 2u);
+    EXPECT_EQ(targetOf(ctx, "LS").para, &ctx.text->format.para);
     EXPECT_EQ(allText(afterDefaults(tokens)), "after");
   }
 }
@@ -194,8 +212,8 @@ TEST(NoteFormats, AnFmItemInsideTheDefinitionKeepsTheRecord) {
   Session d(doc("{FM2FM3}x"));
   std::string tokens;
   d.fillToEnd(&tokens);
-  EXPECT_EQ(d.context()->page.noteFormatIndex, 1u);
-  EXPECT_EQ(d.context()->cmd.inNoteFormat, 0u);
+  EXPECT_EQ(d.context()->text->format.page.noteFormatIndex, 1u);
+  EXPECT_EQ(d.context()->text->cmd.inNoteFormat, 0u);
 }
 
 // Line spacing through LS, once that handler reads its argument: FM3

@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"OtherCharacterIsArabic", "{SPI}{SPx}{PN}x", fieldReference(3, 0) + x},
         PageCase{"EmptyKeepsTheFormat", "{SPA}{SP}{PN}{FP}x",
                  fieldReference(3, 2) + fieldReference(4, 2) + x},
-        // References are written where they stand; pending formatting waits.
-        PageCase{"NoFlushBefore", "{LM1IN}{PN}x",
-                 fieldReference(3, 0) + pageLayout(12240, 15840, 2880, 1440, 1440, 1152) + x}),
+        // A page number is content: pending formatting comes before it.
+        PageCase{"FlushBefore", "{LM1IN}{PN}x",
+                 pageLayout(12240, 15840, 2880, 1440, 1440, 1152) + fieldReference(3, 0) + x}),
     [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });
 
 TEST(Page, ReferenceBytes) {

@@ -119,11 +119,11 @@ TEST(SubStream, UnannouncedNumbersAndOtherModes) {
     SCOPED_TRACE(number);
     EXPECT_EQ(d.open(0, number), 0);
     EXPECT_EQ(d.open(1, number), 0);
-    EXPECT_EQ(d.context()->inSubStream, 0u);
+    EXPECT_EQ(d.context()->text, &d.context()->main);
   }
   // Modes other than 0 and 1 succeed and do nothing.
   EXPECT_EQ(d.open(2, 1), 1);
-  EXPECT_EQ(d.context()->inSubStream, 0u);
+  EXPECT_EQ(d.context()->text, &d.context()->main);
   EXPECT_EQ(d.close(2), 1);
   std::string more;
   EXPECT_EQ(d.fill(&more).percent, 100u);
@@ -134,7 +134,7 @@ TEST(SubStream, UnannouncedNumbersAndOtherModes) {
   d.fillToEnd(&header);
   EXPECT_EQ(header, text("head"));
   EXPECT_EQ(d.close(1), 1);
-  EXPECT_EQ(d.context()->inSubStream, 0u);
+  EXPECT_EQ(d.context()->text, &d.context()->main);
 }
 
 // A main text whose first call stops between two items of a command (the
@@ -162,13 +162,13 @@ TEST(SubStream, OpeningMidDocumentLeavesTheMainTextAsIfUninterrupted) {
   ASSERT_EQ(first.result, 1);
   ASSERT_LT(first.percent, 100u);
   ReaderContext &ctx = *d.context();
-  ASSERT_EQ(ctx.cmd.inCommand, 1u) << "the first call should stop inside the DA command";
+  ASSERT_EQ(ctx.text->cmd.inCommand, 1u) << "the first call should stop inside the DA command";
 
-  const auto leftIndent = ctx.para.leftIndent;
-  const auto font = ctx.chars.font.fontNumber;
-  const auto fontPending = ctx.chars.font.fontPending;
-  const auto noteCount = ctx.page.noteCount;
-  const auto step = ctx.cmd.step;
+  const auto leftIndent = ctx.text->format.para.leftIndent;
+  const auto font = ctx.text->format.chars.font.fontNumber;
+  const auto fontPending = ctx.text->format.chars.font.fontPending;
+  const auto noteCount = ctx.doc.noteCount;
+  const auto step = ctx.text->cmd.step;
 
   ASSERT_EQ(d.open(0, 1), 1);
   std::string header;
@@ -177,16 +177,16 @@ TEST(SubStream, OpeningMidDocumentLeavesTheMainTextAsIfUninterrupted) {
   // The header starts outside any command: "AB,x" is its text. Its note
   // is numbered after the main text's one and dropped at the close.
   EXPECT_EQ(header, text("AB,x") + date(9) + noteMark(2) + text("h2"));
-  EXPECT_EQ(ctx.page.noteCount, 2);
+  EXPECT_EQ(ctx.doc.noteCount, 2);
   ASSERT_EQ(d.close(0), 1);
 
-  EXPECT_EQ(ctx.para.leftIndent, leftIndent);
-  EXPECT_EQ(ctx.chars.font.fontNumber, font);
-  EXPECT_EQ(ctx.chars.font.fontPending, fontPending);
-  EXPECT_EQ(ctx.page.noteCount, noteCount);
-  EXPECT_EQ(ctx.dateFormatCode, 4);
-  EXPECT_EQ(ctx.cmd.inCommand, 1u);
-  EXPECT_EQ(ctx.cmd.step, step);
+  EXPECT_EQ(ctx.text->format.para.leftIndent, leftIndent);
+  EXPECT_EQ(ctx.text->format.chars.font.fontNumber, font);
+  EXPECT_EQ(ctx.text->format.chars.font.fontPending, fontPending);
+  EXPECT_EQ(ctx.doc.noteCount, noteCount);
+  EXPECT_EQ(ctx.text->format.dateFormatCode, 4);
+  EXPECT_EQ(ctx.text->cmd.inCommand, 1u);
+  EXPECT_EQ(ctx.text->cmd.step, step);
 
   d.fillToEnd(&tokens);
   EXPECT_EQ(mergeTexts(tokens), mergeTexts(whole.tokens));
@@ -208,7 +208,7 @@ TEST(SubStream, OpeningDuringTheNoteSectionLeavesItAsIfUninterrupted) {
   ReaderContext &ctx = *d.context();
   // Into the section, then open and close the header between calls.
   int calls = 0;
-  while (ctx.noteProgress.sectionStarted == 0 || ctx.noteProgress.bodyOpen == 0) {
+  while (ctx.main.stage != xyw::Stage::InNote) {
     ASSERT_LT(++calls, 1000);
     const auto call = d.fill(&tokens);
     ASSERT_EQ(call.result, 1);
@@ -233,7 +233,7 @@ TEST(SubStream, NotesOfAHeaderMayMoveTheTableWithoutHarmToTheMainOnes) {
   Session d(bytes);
   std::string tokens;
   d.fill(&tokens); // the first note is recorded
-  ASSERT_EQ(d.context()->page.noteCount, 1);
+  ASSERT_EQ(d.context()->doc.noteCount, 1);
   ASSERT_EQ(d.open(0, 1), 1);
   std::string sub;
   d.fillToEnd(&sub);
@@ -327,15 +327,15 @@ TEST(SubStream, WithoutARangeTableNoNumberOpens) {
     if (probe.allocator.failures() == 0)
       break;
     ReaderContext &ctx = *probe.context();
-    if (calls.back().result != 1 || ctx.streams != nullptr)
+    if (calls.back().result != 1 || ctx.doc.streams != nullptr)
       continue;
     SCOPED_TRACE(k);
-    EXPECT_EQ(ctx.streamCount, 2);
+    EXPECT_EQ(ctx.doc.streamCount, 2);
     EXPECT_EQ(afterDefaults(tokens),
               streamReference(0, 2, 1) + streamReference(0, 2, 2) + text("x"));
     EXPECT_EQ(probe.open(0, 1), 0);
     EXPECT_EQ(probe.open(0, 2), 0);
-    EXPECT_EQ(ctx.inSubStream, 0u);
+    EXPECT_EQ(ctx.text, &ctx.main);
     return;
   }
   FAIL() << "no allocation failure left the range table absent";

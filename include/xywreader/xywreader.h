@@ -72,11 +72,14 @@ enum XywReferenceKind {
   XYW_REFERENCE_DATE = 5
 };
 
-/* A fill call writes while its buffer holds fewer than 4096 bytes, then
- * finishes its step. No call ever writes more than this many bytes, so a
- * host buffer of this size is always safe. */
+/* A fill call writes while its buffer holds fewer than XYW_OUTPUT_LIMIT
+ * bytes, then finishes the step under way, which adds at most
+ * XYW_MAX_STEP_OUTPUT bytes: a text run of up to one 4096-byte window with
+ * the formatting flushed before it, or the tokens of one command item. So a
+ * host buffer of XYW_MIN_OUTPUT_BUFFER bytes is always enough. */
 #define XYW_OUTPUT_LIMIT 4096u
-#define XYW_MIN_OUTPUT_BUFFER 12288u
+#define XYW_MAX_STEP_OUTPUT 8192u
+#define XYW_MIN_OUTPUT_BUFFER (XYW_OUTPUT_LIMIT + XYW_MAX_STEP_OUTPUT)
 
 /* Size of the font descriptor handed to the font callback (the LOGFONTA
  * layout: 28 zero bytes, then a 32-byte face name). */

@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "commands/handlers.h"
-#include "commands/input.h"
-#include "commands/routing.h"
+#include "commands/command_table.h"
 #include "reader/host.h"
+#include "scanner/window.h"
 
 namespace xyw {
 
@@ -27,7 +26,8 @@ constexpr auto kArgumentStops = [] {
 // appendArguments for the argument reader's runs: the usual short run,
 // with room for it and the terminator, is copied here without a call.
 inline bool appendRun(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
-  CommandGroup &c = ctx.cmd;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
   if (c.cmdArgs != nullptr && count < c.cmdArgsCapacity - c.cmdArgsLength) {
     std::memcpy(c.cmdArgs + c.cmdArgsLength, bytes, count);
     c.cmdArgsLength += count;
@@ -37,10 +37,16 @@ inline bool appendRun(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32
   return appendArguments(ctx, bytes, count);
 }
 
+Collect failCollection(ReaderContext &ctx, FailureKind kind) {
+  recordFailure(ctx, kind);
+  return Collect::Failed;
+}
+
 } // namespace
 
 bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
-  CommandGroup &c = ctx.cmd;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
   if (count == 0)
     return true;
   if (c.cmdArgs != nullptr && count < c.cmdArgsCapacity - c.cmdArgsLength) {
@@ -73,135 +79,118 @@ bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_
   return true;
 }
 
-char *copyArgumentText(ReaderContext &ctx) {
-  const char *text = argumentText(ctx);
-  const std::size_t length = std::strlen(text);
-  if (length + 1 > 0x7FFFFFFFu)
-    return nullptr;
-  auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
-  if (copy != nullptr)
-    std::memcpy(copy, text, length + 1);
-  return copy;
-}
-
-void beginArguments(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
-  c.cmdState = 2;
-  c.fieldCount = 0;
-  c.checkNext = 0;
-  c.commaPending = 0;
-  ctx.argsContinued = 0;
-}
-
 Collect collectArguments(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
-  // Each handler belongs to one row, so it tells TS and FM from the rest.
-  const bool isTS = c.cmdHandler == handleTS;
-  const bool isFM = c.cmdHandler == handleFM;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
+  const bool isTS = c.row->form == ArgumentForm::TabStops;
+  const bool isFM = c.row->form == ArgumentForm::OneByte;
+  const std::uint32_t maxFields = c.row->maxFields;
   for (;;) {
-    if (c.commaPending != 0) {
+    if (c.tabCommaPending != 0) {
       // A TS comma ended the last window: a capital letter after it ends
       // the text before the comma, which has been consumed but not copied.
-      if (windowExhausted(ctx))
+      if (windowExhausted(t))
         break;
-      c.commaPending = 0;
+      c.tabCommaPending = 0;
       c.boundaryPending = 0;
-      if (isCapital(*ctx.in)) {
-        ctx.argsContinued = 0;
+      if (isCapital(*t.in)) {
+        t.cmd.argsContinued = 0;
         return Collect::Done;
       }
       const std::uint8_t comma = ',';
       if (!appendArguments(ctx, &comma, 1))
-        return Collect::Failed;
-      c.checkNext = 1;
+        return failCollection(ctx, FailureKind::NoMemory);
+      c.afterCopiedByte = 1;
     }
-    if (windowExhausted(ctx))
+    if (windowExhausted(t))
       break;
-    const std::uint8_t b = *ctx.in;
-    if (c.checkNext != 0) {
+    const std::uint8_t b = *t.in;
+    if (c.afterCopiedByte != 0) {
       // Each byte after a copied byte is looked at before it is copied.
-      c.checkNext = 0;
+      c.afterCopiedByte = 0;
       if (b == ',') {
         ++c.fieldCount;
-        if (c.fieldCount < c.cmdMaxFields && isTS) {
-          if (windowLeft(ctx) == 1) {
-            consume(ctx);
-            c.commaPending = 1;
+        if (c.fieldCount < maxFields && isTS) {
+          if (windowLeft(t) == 1) {
+            consume(t);
+            c.tabCommaPending = 1;
             c.boundaryPending = 1;
             break;
           }
-          if (isCapital(ctx.in[1]))
+          if (isCapital(t.in[1]))
             break;
         }
       }
       if (isFM)
-        c.fieldCount = c.cmdMaxFields;
+        c.fieldCount = maxFields;
     }
-    if (c.fieldCount >= c.cmdMaxFields)
+    if (c.fieldCount >= maxFields)
       break;
     if (b == kEndOfFile || b == kCommandOpen || b == kCommandClose || b == ';')
       break;
     // Copy a run of bytes that need no look, or the one byte at hand.
     std::uint32_t n = 1;
     if (!isFM && b != ',') {
-      const std::uint32_t left = windowLeft(ctx);
-      while (n < left && !kArgumentStops.stop[ctx.in[n]])
+      const std::uint32_t left = windowLeft(t);
+      while (n < left && !kArgumentStops.stop[t.in[n]])
         ++n;
     }
-    if (!appendRun(ctx, ctx.in, n))
-      return Collect::Failed;
-    advance(ctx, n);
-    c.checkNext = 1;
+    if (!appendRun(ctx, t.in, n))
+      return failCollection(ctx, FailureKind::NoMemory);
+    advance(t, n);
+    c.afterCopiedByte = 1;
   }
-  if (windowExhausted(ctx)) {
-    ctx.argsContinued = 1;
+  if (windowExhausted(t)) {
+    t.cmd.argsContinued = 1;
     return Collect::Pending;
   }
-  if (*ctx.in == kEndOfFile)
-    return Collect::Failed;
-  if (*ctx.in == ';')
-    consume(ctx);
-  ctx.argsContinued = 0;
+  if (*t.in == kEndOfFile)
+    return failCollection(ctx, FailureKind::CutCommand);
+  if (*t.in == ';')
+    consume(t);
+  t.cmd.argsContinued = 0;
   return Collect::Done;
 }
 
 void beginFootnoteText(ReaderContext &ctx) {
-  ctx.cmd.cmdState = 2;
-  ctx.argsContinued = 0;
-  ctx.footnoteStart = inputOffset(ctx);
-  ctx.footnoteDepth = 1;
+  Text &t = *ctx.text;
+  t.cmd.cmdState = 2;
+  t.cmd.argsContinued = 0;
+  t.cmd.footnoteStart = inputOffset(t);
+  t.cmd.footnoteDepth = 1;
 }
 
 Collect collectFootnoteText(ReaderContext &ctx) {
-  std::uint32_t depth = ctx.footnoteDepth;
-  while (!windowExhausted(ctx)) {
-    const std::uint32_t left = windowLeft(ctx);
+  Text &t = *ctx.text;
+  std::uint32_t depth = t.cmd.footnoteDepth;
+  while (!windowExhausted(t)) {
+    const std::uint32_t left = windowLeft(t);
     std::uint32_t n = 0;
-    while (n < left && ctx.in[n] != kCommandOpen && ctx.in[n] != kCommandClose)
+    while (n < left && t.in[n] != kCommandOpen && t.in[n] != kCommandClose)
       ++n;
     if (n == left) {
-      if (!appendArguments(ctx, ctx.in, n))
-        return Collect::Failed;
-      advance(ctx, n);
+      if (!appendArguments(ctx, t.in, n))
+        return failCollection(ctx, FailureKind::NoMemory);
+      advance(t, n);
       break;
     }
-    // ctx.in[n] is a delimiter: copy up to and including it, unless it is
+    // t.in[n] is a delimiter: copy up to and including it, unless it is
     // the 0xAF that balances the command's opening 0xAE.
-    if (ctx.in[n] == kCommandClose && depth == 1) {
-      if (!appendArguments(ctx, ctx.in, n))
-        return Collect::Failed;
-      advance(ctx, n);
-      ctx.footnoteDepth = depth;
-      ctx.argsContinued = 0;
+    if (t.in[n] == kCommandClose && depth == 1) {
+      if (!appendArguments(ctx, t.in, n))
+        return failCollection(ctx, FailureKind::NoMemory);
+      advance(t, n);
+      t.cmd.footnoteDepth = depth;
+      t.cmd.argsContinued = 0;
       return Collect::Done;
     }
-    depth = ctx.in[n] == kCommandOpen ? depth + 1 : depth - 1;
-    if (!appendArguments(ctx, ctx.in, n + 1))
-      return Collect::Failed;
-    advance(ctx, n + 1);
+    depth = t.in[n] == kCommandOpen ? depth + 1 : depth - 1;
+    if (!appendArguments(ctx, t.in, n + 1))
+      return failCollection(ctx, FailureKind::NoMemory);
+    advance(t, n + 1);
   }
-  ctx.footnoteDepth = depth;
-  ctx.argsContinued = 1;
+  t.cmd.footnoteDepth = depth;
+  t.cmd.argsContinued = 1;
   return Collect::Pending;
 }
 

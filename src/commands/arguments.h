@@ -12,7 +12,14 @@ enum class Collect : std::uint8_t { Failed, Pending, Done };
 
 // Starts an item's argument text (the general form; an "=" where the text
 // begins is passed over by the caller).
-void beginArguments(ReaderContext &ctx);
+inline void beginArguments(ReaderContext &ctx) {
+  CommandGroup &c = ctx.text->cmd;
+  c.cmdState = 2;
+  c.fieldCount = 0;
+  c.afterCopiedByte = 0;
+  c.tabCommaPending = 0;
+  c.argsContinued = 0;
+}
 // Continues the general form until the text ends or the window runs out.
 Collect collectArguments(ReaderContext &ctx);
 // Starts and continues FN text, which runs to the 0xAF that balances the

@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/input.h"
-#include "commands/routing.h"
 #include "commands/styles.h"
+#include "commands/targets.h"
 #include "platform/strings.h"
+#include "scanner/window.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -115,9 +116,10 @@ void buildArabic(CounterText &t, std::int32_t value) {
 }
 
 StyleRecord *styleAt(ReaderContext &ctx, std::int64_t index) {
-  if (ctx.styles == nullptr || index < 0 || static_cast<std::uint64_t>(index) >= ctx.styleCapacity)
+  if (ctx.doc.styles == nullptr || index < 0 ||
+      static_cast<std::uint64_t>(index) >= ctx.doc.styleCapacity)
     return nullptr;
-  return &ctx.styles[index];
+  return &ctx.doc.styles[index];
 }
 
 std::uint32_t fieldLength(const std::uint8_t *field, std::uint32_t size) {
@@ -130,13 +132,14 @@ std::uint32_t fieldLength(const std::uint8_t *field, std::uint32_t size) {
 // DC 8 links the outline to the style named "#0": it takes the current
 // tab stops and indents as the base of every level.
 void linkOutlineBase(ReaderContext &ctx) {
+  Text &t = *ctx.text;
   const std::int32_t index = findStyle(ctx, "#0");
   StyleRecord *base = styleAt(ctx, index);
   if (base == nullptr)
     return;
-  ctx.outlineBaseStyle = static_cast<std::uint32_t>(index);
+  ctx.doc.outlineBaseStyle = static_cast<std::uint32_t>(index);
   ParaGroup &to = base->para;
-  const ParaGroup &from = ctx.para;
+  const ParaGroup &from = t.format.para;
   std::memset(to.tabTypes, 0, sizeof to.tabTypes);
   std::memset(to.tabPositions, 0, sizeof to.tabPositions);
   std::int32_t count = from.tabCount;
@@ -152,7 +155,7 @@ void linkOutlineBase(ReaderContext &ctx) {
   to.tabStopsPending = 1;
   to.firstLineIndent = from.firstLineIndent - from.leftIndent;
   to.leftIndent = from.leftIndent;
-  ctx.outlineBaseIndent = from.leftIndent;
+  ctx.doc.outlineBaseIndent = from.leftIndent;
   to.rightIndent = from.rightIndent;
   to.paraIndentPending = from.paraIndentPending;
 }
@@ -161,11 +164,12 @@ void linkOutlineBase(ReaderContext &ctx) {
 // the level's suffix: printable bytes are kept (at most 7), a tab asks for
 // a tab after it. Returns kNeedInput when the window ends first.
 int captureSuffix(ReaderContext &ctx, StyleRecord *style) {
-  while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.in;
+  Text &t = *ctx.text;
+  while (!windowExhausted(t)) {
+    const std::uint8_t b = *t.in;
     if (b == kCommandClose || b == 0xFF || b == kEndOfFile)
       return kDone;
-    consume(ctx);
+    consume(t);
     if (style == nullptr)
       continue;
     if (b == 0x09) {
@@ -204,13 +208,13 @@ void writeCounterText(ReaderContext &ctx, std::int32_t value, std::uint32_t styl
 void formatCounter(ReaderContext &ctx, std::uint32_t n, int current) {
   if (n > kLastCounter)
     return;
-  const Counter &counter = ctx.counters[n];
+  const Counter &counter = ctx.doc.counters[n];
   const std::int32_t value = current != 0 ? counter.counterValue : step(counter.counterValue, -1);
   writeCounterText(ctx, value, counter.counterStyle);
 }
 
-int handleDC(ReaderContext &ctx) {
-  const char *p = argumentText(ctx);
+int handleDC(ReaderContext &ctx, const Item &item) {
+  const char *p = item.args;
   if (*p == '\0')
     return kDone;
   const std::uint32_t n = leadingNumber(&p);
@@ -219,7 +223,7 @@ int handleDC(ReaderContext &ctx) {
   const auto styleCode = static_cast<std::uint8_t>(*p);
   if (n > kLastCounter)
     return kDone;
-  Counter &counter = ctx.counters[n];
+  Counter &counter = ctx.doc.counters[n];
   counter.counterStyle = styleCode;
   counter.counterValue = 0;
   if (n == kFirstOutlineCounter)
@@ -228,67 +232,74 @@ int handleDC(ReaderContext &ctx) {
   counter.standalone = after == '.' ? 0 : 1;
   if (n == kFirstOutlineCounter && counter.standalone == 0)
     for (std::uint32_t k = kFirstOutlineCounter + 1; k <= kLastCounter; ++k)
-      ctx.counters[k].counterStyle = '.';
+      ctx.doc.counters[k].counterStyle = '.';
   return kDone;
 }
 
 // C n advances counter n and writes it; C n- writes it unchanged. As the
 // last item of an outline level's definition it instead names the level's
 // counter and captures the suffix text that follows the command.
-int handleC(ReaderContext &ctx) {
-  const char *p = argumentText(ctx);
+int handleC(ReaderContext &ctx, const Item &item) {
+  Text &t = *ctx.text;
+  const char *p = item.args;
   if (*p == '\0')
     return kDone;
   const std::uint32_t n = leadingNumber(&p);
-  StyleRecord *style = styleBeingDefined(ctx);
-  if (ctx.cmd.handlerResume == 0) {
-    const bool defining = ctx.outlineDefinition != 0 || ctx.cmd.inStyleDefinition != 0;
+  StyleRecord *style = item.target->style;
+  if (t.cmd.handlerResume == 0) {
+    const bool defining = ctx.doc.outlineDefinition != 0 || t.cmd.inStyleDefinition != 0;
     if (*p != '-' && !defining && n <= kLastCounter)
-      ctx.counters[n].counterValue = step(ctx.counters[n].counterValue, 1);
-    if (ctx.outlineDefinition == 0 || ctx.cmd.inStyleDefinition == 0) {
-      if (n <= kLastCounter)
+      ctx.doc.counters[n].counterValue = step(ctx.doc.counters[n].counterValue, 1);
+    if (ctx.doc.outlineDefinition == 0 || t.cmd.inStyleDefinition == 0) {
+      // The number is content: the formatting given before it comes first.
+      if (n <= kLastCounter) {
+        flushPending(ctx);
         formatCounter(ctx, n, 1);
+      }
       return kDone;
     }
     if (style != nullptr) {
       style->outlineCounter = n;
       style->outlineNumbered = 1;
     }
-    ctx.cmd.captureCount = 0;
+    t.cmd.capture = Capture::Undecided;
   }
-  if (ctx.cmd.captureCount == 0) {
-    if (windowExhausted(ctx))
+  CommandGroup &c = t.cmd;
+  if (c.capture == Capture::Undecided) {
+    if (windowExhausted(t))
       return kNeedInput;
-    if (*ctx.in == kCommandClose) {
-      consume(ctx);
-      ctx.cmd.captureCount = 1;
+    if (*t.in == kCommandClose) {
+      consume(t);
+      c.capture = Capture::Suffix;
       // The captured text replaces the suffix of an earlier definition.
       if (style != nullptr) {
         std::memset(style->outlineSuffix, 0, sizeof style->outlineSuffix);
         style->outlineTrailingTab = 0;
       }
     } else {
-      ctx.cmd.captureCount = 2;
+      c.capture = Capture::None;
     }
   }
-  if (ctx.cmd.captureCount == 1 && captureSuffix(ctx, style) == kNeedInput)
+  if (c.capture == Capture::Suffix && captureSuffix(ctx, style) == kNeedInput)
     return kNeedInput;
   if (n == kLastCounter)
-    ctx.outlineDefinition = 0;
+    ctx.doc.outlineDefinition = 0;
   return kDone;
 }
 
 int outlineLeftMargin(ReaderContext &ctx, double v) {
-  StyleRecord *s = styleAt(ctx, ctx.currentStyle);
+  Text &t = *ctx.text;
+  StyleRecord *s = styleAt(ctx, t.format.currentStyle);
   if (s == nullptr)
     return kDone;
-  if (ctx.cmd.handlerResume == 0) {
+  if (t.cmd.handlerResume == 0) {
     // Before the first record there is no previous level: it reads as zeros.
     static constexpr StyleRecord kNoRecord{};
-    const StyleRecord *previous = styleAt(ctx, static_cast<std::int64_t>(ctx.currentStyle) - 1);
+    const StyleRecord *previous =
+        styleAt(ctx, static_cast<std::int64_t>(t.format.currentStyle) - 1);
     if (previous == nullptr)
       previous = &kNoRecord;
-    const StyleRecord *base = styleAt(ctx, ctx.outlineBaseStyle);
+    const StyleRecord *base = styleAt(ctx, ctx.doc.outlineBaseStyle);
     if (base == nullptr)
       base = &kNoRecord;
     // The base's stops are taken before the level's are cleared: the base
@@ -301,7 +312,7 @@ int outlineLeftMargin(ReaderContext &ctx, double v) {
     std::int32_t count = previous->para.tabCount;
 
     ParaGroup &para = s->para;
-    para.leftIndent = v + ctx.outlineBaseIndent;
+    para.leftIndent = v + ctx.doc.outlineBaseIndent;
     para.firstLineIndent = previousFirstLine;
     para.paraIndentPending = 1;
     std::memset(para.tabTypes, 0, sizeof para.tabTypes);
@@ -317,24 +328,25 @@ int outlineLeftMargin(ReaderContext &ctx, double v) {
     }
     if (count > 0)
       para.tabStopsPending = 1;
-    if (ctx.cmd.inStyleDefinition == 0)
+    if (t.cmd.inStyleDefinition == 0)
       return kDone;
     // The text after the command is the level's prefix.
     std::memset(s->outlinePrefix, 0, sizeof s->outlinePrefix);
     s->outlineLeadingTab = 0;
-    ctx.cmd.captureCount = 0;
+    t.cmd.prefixLength = 0;
   }
-  while (ctx.cmd.captureCount < sizeof s->outlinePrefix) {
-    if (windowExhausted(ctx))
+  std::uint8_t &stored = t.cmd.prefixLength;
+  while (stored < sizeof s->outlinePrefix) {
+    if (windowExhausted(t))
       return kNeedInput;
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *t.in;
     if (b == kCommandOpen || b == kEndOfFile)
       break;
-    consume(ctx);
+    consume(t);
     if (b == 0x09)
       s->outlineLeadingTab = 1;
     else if (b >= 0x20 && b <= 0x7F)
-      s->outlinePrefix[ctx.cmd.captureCount++] = b;
+      s->outlinePrefix[stored++] = b;
   }
   return kDone;
 }
@@ -351,16 +363,16 @@ void writeOutlineNumber(ReaderContext &ctx, std::int32_t index) {
     writeText(ctx, r->outlinePrefix, prefix);
   // A counter number beyond the table writes no number.
   if (level <= kLastCounter) {
-    Counter &counter = ctx.counters[level];
-    if (static_cast<std::int32_t>(level) > ctx.lastOutlineCounter)
+    Counter &counter = ctx.doc.counters[level];
+    if (static_cast<std::int32_t>(level) > ctx.doc.lastOutlineCounter)
       counter.counterValue = 1;
     if (level >= kFirstOutlineCounter) {
       if (counter.standalone == 0) {
         std::int64_t k = static_cast<std::int64_t>(index) - (level - kFirstOutlineCounter);
         if (k < 0)
           k = 0;
-        for (; k < index && ctx.styles[k].outlineCounter < level; ++k) {
-          formatCounter(ctx, ctx.styles[k].outlineCounter, 0);
+        for (; k < index && ctx.doc.styles[k].outlineCounter < level; ++k) {
+          formatCounter(ctx, ctx.doc.styles[k].outlineCounter, 0);
           writeText(ctx, ".", 1);
         }
       }
@@ -370,7 +382,7 @@ void writeOutlineNumber(ReaderContext &ctx, std::int32_t index) {
       writeCounterText(ctx, counter.counterValue, '1');
     }
     counter.counterValue = step(counter.counterValue, 1);
-    ctx.lastOutlineCounter = static_cast<std::int32_t>(level);
+    ctx.doc.lastOutlineCounter = static_cast<std::int32_t>(level);
   }
   const std::uint32_t suffix = fieldLength(r->outlineSuffix, sizeof r->outlineSuffix);
   if (suffix > 0)

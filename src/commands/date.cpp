@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands/handlers.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -38,19 +39,20 @@ constexpr std::uint32_t kDateFieldSize = 80;
 
 } // namespace
 
-int handleDA(ReaderContext &ctx) {
-  const CommandGroup &c = ctx.cmd;
-  if (c.cmdArgs != nullptr && c.cmdArgsLength > 0) {
+int handleDA(ReaderContext &ctx, const Item &item) {
+  if (item.length > 0) {
     for (const DatePicture &row : kDatePictures) {
       // The whole argument text must be the picture, a zero byte included.
-      if (std::strlen(row.picture) == c.cmdArgsLength &&
-          std::memcmp(row.picture, c.cmdArgs, c.cmdArgsLength) == 0) {
-        ctx.dateFormatCode = row.code;
+      if (std::strlen(row.picture) == item.length &&
+          std::memcmp(row.picture, item.args, item.length) == 0) {
+        ctx.text->format.dateFormatCode = row.code;
         break;
       }
     }
   }
-  writeFieldReference(ctx, XYW_REFERENCE_DATE, ctx.dateFormatCode, kDateFieldSize);
+  // The field is content: the formatting given before it comes first.
+  flushPending(ctx);
+  writeFieldReference(ctx, XYW_REFERENCE_DATE, ctx.text->format.dateFormatCode, kDateFieldSize);
   return kDone;
 }
 

@@ -2,10 +2,10 @@
 // size. The file itself is never opened.
 #include <cstring>
 
+#include "commands/fields.h"
 #include "commands/handlers.h"
-#include "commands/measure.h"
-#include "commands/routing.h"
 #include "reader/host.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -16,26 +16,10 @@ namespace {
 // that one command cannot make one call write an unbounded token.
 constexpr std::size_t kMaxFileName = 259;
 
-void writeGraphic(ReaderContext &ctx, const char *name, std::size_t length, std::int32_t width,
-                  std::int32_t height) {
-  putU8(ctx, XYW_TOKEN_GRAPHIC);
-  std::memcpy(ctx.out, name, length);
-  ctx.out += length;
-  putU8(ctx, 0);
-  putU32(ctx, static_cast<std::uint32_t>(width));
-  putU32(ctx, static_cast<std::uint32_t>(height));
-  putU32(ctx, 1);
-  putU32(ctx, 0);
-  putU32(ctx, 100);
-  putU32(ctx, 100);
-  for (int i = 0; i < 8; ++i)
-    putU32(ctx, 0);
-}
-
 // Reads the file name and the size; false when the command writes nothing.
-bool readGraphic(ReaderContext &ctx, const char *text, char *name, std::size_t *nameLength,
+bool readGraphic(ReaderContext &ctx, const Item &item, char *name, std::size_t *nameLength,
                  std::int32_t *width, std::int32_t *height) {
-  const char *cursor = text;
+  const char *cursor = item.args;
   std::size_t length = 0;
   while (cursor[length] != '\0' && cursor[length] != ',')
     ++length;
@@ -52,40 +36,43 @@ bool readGraphic(ReaderContext &ctx, const char *text, char *name, std::size_t *
   cursor = comma + 1;
   if (*cursor == '\0')
     return false;
-  // The size follows the first space.
+  // The size follows the first space. An unknown unit writes nothing but
+  // does not fail the reading.
   while (*cursor != '\0' && *cursor != ' ')
     ++cursor;
-  double number = 0.0;
-  double factor = 0.0;
-  readMeasurement(ctx, &cursor, &number, &factor);
-  if (factor == kUnknownUnit)
+  Fields f = fieldsOf(ctx, item);
+  f.cursor = cursor;
+  next(f);
+  if (f.factor == kUnknownUnit)
     return false;
-  *width = truncateToInt(number * factor);
+  *width = truncateToInt(value(f));
   // One separator between width and height, "x" or "/".
-  if (*cursor != '\0')
-    ++cursor;
-  readMeasurement(ctx, &cursor, &number, &factor);
-  if (factor == kUnknownUnit)
+  if (more(f))
+    ++f.cursor;
+  next(f);
+  if (f.factor == kUnknownUnit)
     return false;
-  *height = truncateToInt(number * factor);
+  *height = truncateToInt(value(f));
   return length <= kMaxFileName;
 }
 
 } // namespace
 
-int handleIG(ReaderContext &ctx) {
-  const char *text = argumentText(ctx);
-  if (*text == '\0')
+int handleIG(ReaderContext &ctx, const Item &item) {
+  if (item.args[0] == '\0')
     return kDone;
-  const std::size_t size = std::strlen(text) + 1;
+  const std::size_t size = std::strlen(item.args) + 1;
   auto *name = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(size)));
   if (name == nullptr)
     return kDone;
   std::size_t length = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
-  if (readGraphic(ctx, text, name, &length, &width, &height))
-    writeGraphic(ctx, name, length, width, height);
+  if (readGraphic(ctx, item, name, &length, &width, &height)) {
+    // The graphic is content: the formatting given before it comes first.
+    flushPending(ctx);
+    writeGraphic(ctx, name, static_cast<std::uint32_t>(length), width, height);
+  }
   hostFree(ctx, name);
   return kDone;
 }

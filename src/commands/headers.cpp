@@ -2,17 +2,17 @@
 // range of the file, and the rest of the command passed over so that the
 // main text never shows it.
 #include "commands/handlers.h"
-#include "commands/input.h"
 #include "reader/host.h"
+#include "scanner/window.h"
 #include "tokens/writers.h"
 
 namespace xyw {
 
 namespace {
 
-int announceStream(ReaderContext &ctx, std::uint8_t kind) {
-  const char *args = ctx.cmd.cmdArgs;
-  if (args == nullptr || args[0] == '\0' || args[1] == '\0')
+int announceStream(ReaderContext &ctx, const Item &item, std::uint8_t kind) {
+  const char *args = item.args;
+  if (args[0] == '\0' || args[1] == '\0')
     return kDone;
   std::uint8_t pages = 0;
   switch (args[0]) {
@@ -28,25 +28,29 @@ int announceStream(ReaderContext &ctx, std::uint8_t kind) {
   default:
     return kDone;
   }
-  ++ctx.streamCount;
-  writeStreamReference(ctx, kind, pages, static_cast<std::uint32_t>(ctx.streamCount));
-  const auto count = static_cast<std::uint32_t>(ctx.streamCount);
-  if (ctx.streamRecorded == ctx.streamCount - 1 &&
-      reserveRecords(ctx, ctx.streams, ctx.streamCapacity, count)) {
+  ++ctx.doc.streamCount;
+  writeStreamReference(ctx, kind, pages, static_cast<std::uint32_t>(ctx.doc.streamCount));
+  const auto count = static_cast<std::uint32_t>(ctx.doc.streamCount);
+  if (ctx.doc.streamRecorded == ctx.doc.streamCount - 1 &&
+      reserveRecords(ctx, ctx.doc.streams, ctx.doc.streamCapacity, count)) {
     // The text begins where the argument text stopped.
-    ctx.streams[count - 1] = StreamRange{inputOffset(ctx), 0};
-    ctx.streamRecorded = ctx.streamCount;
+    ctx.doc.streams[count - 1] = StreamRange{inputOffset(ctx), 0};
+    ctx.doc.streamRecorded = ctx.doc.streamCount;
   }
   // Without memory for the range the number cannot be opened, but the
   // header's text is still kept out of the main text.
-  ctx.cmd.skipNested = 1;
+  ctx.text->cmd.skipNested = 1;
   return kDone;
 }
 
 } // namespace
 
-int handleRH(ReaderContext &ctx) { return announceStream(ctx, XYW_REFERENCE_HEADER); }
+int handleRH(ReaderContext &ctx, const Item &item) {
+  return announceStream(ctx, item, XYW_REFERENCE_HEADER);
+}
 
-int handleRF(ReaderContext &ctx) { return announceStream(ctx, XYW_REFERENCE_FOOTER); }
+int handleRF(ReaderContext &ctx, const Item &item) {
+  return announceStream(ctx, item, XYW_REFERENCE_FOOTER);
+}
 
 } // namespace xyw

@@ -1,91 +1,69 @@
 // LM, RM, OF and IP: margins, page offsets and paragraph indents, in twips.
 #include "commands/counters.h"
+#include "commands/fields.h"
 #include "commands/handlers.h"
-#include "commands/measure.h"
-#include "commands/routing.h"
 
 namespace xyw {
 
-namespace {
-
-// Reads the next field as twips. Returns false on an unknown unit. A field
-// the text no longer holds keeps the previous reading.
-bool readTwips(ReaderContext &ctx, const char **cursor, double *number, double *factor,
-               double *twips) {
-  if (readMeasurement(ctx, cursor, number, factor) == 0 || *factor == kUnknownUnit)
-    return false;
-  *twips = *number * *factor;
-  return true;
-}
-
-} // namespace
-
-int handleLM(ReaderContext &ctx) {
-  const char *cursor = argumentText(ctx);
-  if (*cursor == '\0')
-    return kDone;
-  double number = 0.0;
-  double factor = 0.0;
+int handleLM(ReaderContext &ctx, const Item &item) {
+  Fields f = fieldsOf(ctx, item);
   double v = 0.0;
-  if (!readTwips(ctx, &cursor, &number, &factor, &v))
+  if (!more(f))
+    return kDone;
+  if (!twips(f, &v))
     return kFailed;
   // In an outline definition LM sets the level's indent and tabs; that
   // path may wait for the next window while it captures the level's text.
-  if (ctx.outlineDefinition != 0)
+  if (ctx.doc.outlineDefinition != 0)
     return outlineLeftMargin(ctx, v);
-  PageSetting &target = pageTarget(ctx);
-  target.leftMargin = v;
+  item.target->page->leftMargin = v;
+  item.target->page->pageLayoutPending = 1;
+  return kDone;
+}
+
+// RM v ends the line v from the left offset, as LM measures its start: the
+// right margin is what is left of the page beyond it, with the page width
+// and offsets in force now (in a style, the style's own where it sets them).
+int handleRM(ReaderContext &ctx, const Item &item) {
+  Fields f = fieldsOf(ctx, item);
+  double v = 0.0;
+  if (!more(f))
+    return kDone;
+  if (!twips(f, &v))
+    return kFailed;
+  PageSetting &target = *item.target->page;
+  const PageSetting &text = ctx.text->format.page.layout;
+  const auto inForce = [&](double PageSetting::*field) {
+    return &target != &text && target.*field != 0 ? target.*field : text.*field;
+  };
+  target.rightMargin = inForce(&PageSetting::pageWidth) - inForce(&PageSetting::leftOffset) -
+                       inForce(&PageSetting::rightOffset) - v;
   target.pageLayoutPending = 1;
   return kDone;
 }
 
-// RM is checked but applied nowhere: the page layout and the table width
-// read rightMargin, which no command sets.
-int handleRM(ReaderContext &ctx) {
-  const char *cursor = argumentText(ctx);
-  if (*cursor == '\0')
+int handleOF(ReaderContext &ctx, const Item &item) {
+  Fields f = fieldsOf(ctx, item);
+  PageSetting &target = *item.target->page;
+  if (!more(f))
     return kDone;
-  double number = 0.0;
-  double factor = 0.0;
-  double v = 0.0;
-  return readTwips(ctx, &cursor, &number, &factor, &v) ? kDone : kFailed;
-}
-
-int handleOF(ReaderContext &ctx) {
-  const char *cursor = argumentText(ctx);
-  if (*cursor == '\0')
-    return kDone;
-  double number = 0.0;
-  double factor = 0.0;
-  double v = 0.0;
-  if (!readTwips(ctx, &cursor, &number, &factor, &v))
+  if (!twips(f, &target.leftOffset))
     return kFailed;
-  PageSetting &target = pageTarget(ctx);
-  target.leftOffset = v;
   target.pageLayoutPending = 1;
   // A lone value leaves the right offset as it was.
-  if (*cursor == '\0')
-    return kDone;
-  if (!readTwips(ctx, &cursor, &number, &factor, &v))
+  if (more(f) && !twips(f, &target.rightOffset))
     return kFailed;
-  target.rightOffset = v;
   return kDone;
 }
 
-int handleIP(ReaderContext &ctx) {
+int handleIP(ReaderContext &ctx, const Item &item) {
   // An empty text still sets the first-line indent: it reads as 0.
-  const char *cursor = argumentText(ctx);
-  double number = 0.0;
-  double factor = 0.0;
-  double v = 0.0;
-  ParaGroup &target = paraTarget(ctx);
-  double *fields[3] = {&target.firstLineIndent, &target.leftIndent, &target.rightIndent};
-  for (int i = 0; i < 3; ++i) {
-    if (i > 0 && *cursor == '\0')
-      break;
-    if (!readTwips(ctx, &cursor, &number, &factor, &v))
+  Fields f = fieldsOf(ctx, item);
+  ParaGroup &target = *item.target->para;
+  double *indents[3] = {&target.firstLineIndent, &target.leftIndent, &target.rightIndent};
+  for (int i = 0; i < 3 && (i == 0 || more(f)); ++i) {
+    if (!twips(f, indents[i]))
       return kFailed;
-    *fields[i] = v;
     target.paraIndentPending = 1;
   }
   return kDone;

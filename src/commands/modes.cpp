@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "commands/handlers.h"
-#include "commands/routing.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -26,22 +25,22 @@ constexpr ModeRow kModeTable[21] = {
 };
 
 // The flag of attribute bit 1, 2, 4 or 8.
-std::uint32_t &flagOf(ReaderContext &ctx, std::uint32_t bit) {
+std::uint32_t &flagOf(CharGroup &chars, std::uint32_t bit) {
   switch (bit) {
   case 1:
-    return ctx.chars.boldOn;
+    return chars.boldOn;
   case 2:
-    return ctx.chars.italicOn;
+    return chars.italicOn;
   case 4:
-    return ctx.chars.underlineOn;
+    return chars.underlineOn;
   default:
-    return ctx.chars.dnOn;
+    return chars.dnOn;
   }
 }
 
 // Switches one attribute on or off, writing a token only when it changes.
-void switchAttribute(ReaderContext &ctx, std::uint32_t bit, bool on) {
-  std::uint32_t &flag = flagOf(ctx, bit);
+void switchAttribute(ReaderContext &ctx, CharGroup &chars, std::uint32_t bit, bool on) {
+  std::uint32_t &flag = flagOf(chars, bit);
   if ((flag == 1) == on)
     return;
   writeAttribute(ctx, on ? kOn | bit : bit);
@@ -102,49 +101,51 @@ const ModeRow *findMode(const char *name) {
 void applyMode(ReaderContext &ctx, const ModeRow *row) {
   if (row == nullptr)
     return;
+  CharGroup &chars = ctx.text->format.chars;
   if (row->keepOthers == 0)
     for (std::uint32_t bit = 1; bit <= 8; bit <<= 1)
-      switchAttribute(ctx, bit, false);
+      switchAttribute(ctx, chars, bit, false);
   switch (row->code) {
   case 0x8003:
-    switchAttribute(ctx, 1, true);
-    switchAttribute(ctx, 2, true);
+    switchAttribute(ctx, chars, 1, true);
+    switchAttribute(ctx, chars, 2, true);
     break;
   case 0x8005:
-    switchAttribute(ctx, 1, true);
-    switchAttribute(ctx, 4, true);
+    switchAttribute(ctx, chars, 1, true);
+    switchAttribute(ctx, chars, 4, true);
     break;
   case 0x8001:
   case 0x8002:
   case 0x8004:
   case 0x8008:
-    switchAttribute(ctx, row->code & 0xF, true);
+    switchAttribute(ctx, chars, row->code & 0xF, true);
     break;
   case 0x0001:
   case 0x0002:
   case 0x0004:
   case 0x0008:
-    switchAttribute(ctx, row->code, false);
+    switchAttribute(ctx, chars, row->code, false);
     break;
   default:
     break;
   }
 }
 
-int handleMD(ReaderContext &ctx) {
+int handleMD(ReaderContext &ctx, const Item &item) {
+  Text &t = *ctx.text;
   // Spaces and "=" are dropped; four significant characters make no mode
   // name at all rather than a cut one.
   char name[5] = {};
   int kept = 0;
-  for (const char *p = argumentText(ctx); *p != '\0' && kept < 4; ++p)
+  for (const char *p = item.args; *p != '\0' && kept < 4; ++p)
     if (*p != ' ' && *p != '=')
       name[kept++] = *p;
   if (kept == 4)
     return kDone;
   const ModeRow *row = findMode(name);
-  if (ctx.cmd.inStyleDefinition != 0) {
+  if (t.cmd.inStyleDefinition != 0) {
     // A style records its mode; applying the style switches the flags.
-    StyleRecord *style = styleBeingDefined(ctx);
+    StyleRecord *style = item.target->style;
     if (style == nullptr)
       return kDone;
     std::memcpy(style->modeName, name, sizeof style->modeName);
@@ -154,9 +155,10 @@ int handleMD(ReaderContext &ctx) {
     }
     return kDone;
   }
-  std::memcpy(ctx.chars.modeName, name, sizeof ctx.chars.modeName);
+  CharGroup &chars = t.format.chars;
+  std::memcpy(chars.modeName, name, sizeof chars.modeName);
   if (row != nullptr) {
-    ctx.chars.currentMode = row;
+    chars.currentMode = row;
     applyMode(ctx, row);
   }
   return kDone;

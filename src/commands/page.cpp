@@ -2,10 +2,10 @@
 // numbers (SP, PN, FP), and REP and UP, which have no effect.
 #include <cstdint>
 
+#include "commands/fields.h"
 #include "commands/handlers.h"
-#include "commands/input.h"
-#include "commands/measure.h"
-#include "commands/routing.h"
+#include "scanner/window.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -16,31 +16,28 @@ constexpr std::uint32_t kPageNumberField = 20;
 
 // Reads `readings` fields and keeps the last one the text holds; only its
 // unit is checked. Returns kDone without a value for an empty text.
-int setPageField(ReaderContext &ctx, double PageSetting::*field, int readings) {
-  const char *cursor = argumentText(ctx);
-  if (*cursor == '\0')
+int setPageField(ReaderContext &ctx, const Item &item, double PageSetting::*field, int readings) {
+  Fields f = fieldsOf(ctx, item);
+  if (!more(f))
     return kDone;
-  double number = 0.0;
-  double factor = 0.0;
   for (int i = 0; i < readings; ++i)
-    if (readMeasurement(ctx, &cursor, &number, &factor) == 0)
-      return kFailed;
-  if (factor == kUnknownUnit)
+    next(f);
+  if (!unitKnown(f))
     return kFailed;
-  PageSetting &target = pageTarget(ctx);
-  target.*field = number * factor;
-  target.pageLayoutPending = 1;
+  item.target->page->*field = value(f);
+  item.target->page->pageLayoutPending = 1;
   return kDone;
 }
 
 // A break is asked for only when nothing but the command's end follows
 // the mnemonic; the fill loop writes it after the paragraph's end.
 int askPageBreak(ReaderContext &ctx) {
-  if (windowExhausted(ctx))
+  Text &t = *ctx.text;
+  if (windowExhausted(t))
     return kNeedInput;
-  const std::uint8_t next = *ctx.in;
-  if (next == kCommandClose || next == ',')
-    ctx.page.pageBreakPending = 1;
+  const std::uint8_t after = *t.in;
+  if (after == kCommandClose || after == ',')
+    t.format.page.pageBreakPending = 1;
   return kDone;
 }
 
@@ -61,38 +58,52 @@ std::uint8_t pageNumberFormatOf(char c) {
 
 } // namespace
 
-int handlePW(ReaderContext &ctx) { return setPageField(ctx, &PageSetting::pageWidth, 1); }
-int handlePL(ReaderContext &ctx) { return setPageField(ctx, &PageSetting::pageLength, 1); }
-int handleFD(ReaderContext &ctx) { return setPageField(ctx, &PageSetting::pageLength, 1); }
-int handleTP(ReaderContext &ctx) { return setPageField(ctx, &PageSetting::topMargin, 2); }
+int handlePW(ReaderContext &ctx, const Item &item) {
+  return setPageField(ctx, item, &PageSetting::pageWidth, 1);
+}
+int handlePL(ReaderContext &ctx, const Item &item) {
+  return setPageField(ctx, item, &PageSetting::pageLength, 1);
+}
+int handleFD(ReaderContext &ctx, const Item &item) {
+  return setPageField(ctx, item, &PageSetting::pageLength, 1);
+}
+int handleTP(ReaderContext &ctx, const Item &item) {
+  return setPageField(ctx, item, &PageSetting::topMargin, 2);
+}
 // A fourth field reaches BT but is not read.
-int handleBT(ReaderContext &ctx) { return setPageField(ctx, &PageSetting::bottomMargin, 3); }
+int handleBT(ReaderContext &ctx, const Item &item) {
+  return setPageField(ctx, item, &PageSetting::bottomMargin, 3);
+}
 
-int handlePB(ReaderContext &ctx) { return askPageBreak(ctx); }
-int handlePG(ReaderContext &ctx) { return askPageBreak(ctx); }
+int handlePB(ReaderContext &ctx, const Item &) { return askPageBreak(ctx); }
+int handlePG(ReaderContext &ctx, const Item &) { return askPageBreak(ctx); }
 
-int handleSP(ReaderContext &ctx) {
-  const char *text = argumentText(ctx);
-  if (*text == '\0')
+int handleSP(ReaderContext &ctx, const Item &item) {
+  Text &t = *ctx.text;
+  if (item.args[0] == '\0')
     return kDone;
-  ctx.page.pageNumberFormat = pageNumberFormatOf(*text);
+  t.format.page.pageNumberFormat = pageNumberFormatOf(item.args[0]);
   return kDone;
 }
 
-// Page number references are written at once, without a flush.
-int handlePN(ReaderContext &ctx) {
+// A page number is content: the formatting given before it comes first.
+int handlePN(ReaderContext &ctx, const Item &) {
+  Text &t = *ctx.text;
+  flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER,
-                      static_cast<std::uint8_t>(ctx.page.pageNumberFormat), kPageNumberField);
+                      static_cast<std::uint8_t>(t.format.page.pageNumberFormat), kPageNumberField);
   return kDone;
 }
 
-int handleFP(ReaderContext &ctx) {
+int handleFP(ReaderContext &ctx, const Item &) {
+  Text &t = *ctx.text;
+  flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER_2,
-                      static_cast<std::uint8_t>(ctx.page.pageNumberFormat), kPageNumberField);
+                      static_cast<std::uint8_t>(t.format.page.pageNumberFormat), kPageNumberField);
   return kDone;
 }
 
-int handleREP(ReaderContext &) { return kDone; }
-int handleUP(ReaderContext &) { return kDone; }
+int handleREP(ReaderContext &, const Item &) { return kDone; }
+int handleUP(ReaderContext &, const Item &) { return kDone; }
 
 } // namespace xyw

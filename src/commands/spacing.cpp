@@ -2,9 +2,8 @@
 // spacing and extra leading are held in lines of 240 twips.
 #include <cstdint>
 
+#include "commands/fields.h"
 #include "commands/handlers.h"
-#include "commands/measure.h"
-#include "commands/routing.h"
 
 namespace xyw {
 
@@ -12,34 +11,23 @@ namespace {
 
 constexpr double kTwipsPerLine = 240.0;
 
-int setAlignment(ReaderContext &ctx, std::uint8_t code) {
-  ParaGroup &target = paraTarget(ctx);
-  target.alignment = code;
-  target.paraIndentPending = 1;
+int setAlignment(const Item &item, std::uint8_t code) {
+  item.target->para->alignment = code;
+  item.target->para->paraIndentPending = 1;
   return kDone;
-}
-
-// Reads the next field. Returns false on an unknown unit (or, with
-// `checkUnit` false, never). A field the text no longer holds keeps the
-// previous reading.
-bool readField(ReaderContext &ctx, const char **cursor, double *number, double *factor,
-               bool checkUnit = true) {
-  if (readMeasurement(ctx, cursor, number, factor) == 0)
-    return false;
-  return !checkUnit || *factor != kUnknownUnit;
 }
 
 } // namespace
 
-int handleFL(ReaderContext &ctx) { return setAlignment(ctx, 0); }
-int handleFR(ReaderContext &ctx) { return setAlignment(ctx, 1); }
-int handleFC(ReaderContext &ctx) { return setAlignment(ctx, 2); }
-int handleJU(ReaderContext &ctx) { return setAlignment(ctx, 3); }
+int handleFL(ReaderContext &, const Item &item) { return setAlignment(item, 0); }
+int handleFR(ReaderContext &, const Item &item) { return setAlignment(item, 1); }
+int handleFC(ReaderContext &, const Item &item) { return setAlignment(item, 2); }
+int handleJU(ReaderContext &, const Item &item) { return setAlignment(item, 3); }
 
 // NJ never overrides an indent or alignment change that is still waiting.
 // Inside a definition it touches only the record being defined.
-int handleNJ(ReaderContext &ctx) {
-  ParaGroup &target = paraTarget(ctx);
+int handleNJ(ReaderContext &, const Item &item) {
+  ParaGroup &target = *item.target->para;
   if (target.paraIndentPending == 0) {
     target.alignment = 0;
     target.paraIndentPending = 1;
@@ -47,61 +35,52 @@ int handleNJ(ReaderContext &ctx) {
   return kDone;
 }
 
-int handleLL(ReaderContext &ctx) {
-  const char *cursor = argumentText(ctx);
-  double number = 0.0;
-  double factor = 0.0;
-  if (!readField(ctx, &cursor, &number, &factor))
+int handleLL(ReaderContext &ctx, const Item &item) {
+  Fields f = fieldsOf(ctx, item);
+  ParaGroup &target = *item.target->para;
+  if (!twips(f, &target.paraSpacing))
     return kFailed;
-  ParaGroup &target = paraTarget(ctx);
-  target.paraSpacing = number * factor;
   target.paraSpacingPending = 1;
   // A lone value leaves the line spacing as it was.
-  if (*cursor == '\0')
+  if (!more(f))
     return kDone;
-  if (!readField(ctx, &cursor, &number, &factor))
+  double v = 0.0;
+  if (!twips(f, &v))
     return kFailed;
-  target.lineSpacing = number * factor / kTwipsPerLine;
+  target.lineSpacing = v / kTwipsPerLine;
   target.lineSpacingPending = 1;
   return kDone;
 }
 
-int handleLS(ReaderContext &ctx) {
-  // Automatic leading is the document's, also inside a definition.
-  if (ctx.para.autoLeading == 1)
+int handleLS(ReaderContext &ctx, const Item &item) {
+  // Automatic leading is the text's own, also inside a definition.
+  if (ctx.text->format.para.autoLeading == 1)
     return kDone;
-  const char *cursor = argumentText(ctx);
-  double number = 0.0;
-  double factor = 0.0;
-  if (!readField(ctx, &cursor, &number, &factor))
+  Fields f = fieldsOf(ctx, item);
+  double v = 0.0;
+  if (!twips(f, &v))
     return kFailed;
-  ParaGroup &target = paraTarget(ctx);
-  target.lineSpacing = number * factor / kTwipsPerLine;
-  target.lineSpacingPending = 1;
+  item.target->para->lineSpacing = v / kTwipsPerLine;
+  item.target->para->lineSpacingPending = 1;
   return kDone;
 }
 
-int handleAL(ReaderContext &ctx) {
-  const char *cursor = argumentText(ctx);
-  double number = 0.0;
-  double factor = 0.0;
-  if (!readField(ctx, &cursor, &number, &factor, false))
-    return kFailed;
-  ParaGroup &target = paraTarget(ctx);
-  target.autoLeading = number == 1.0 ? 1 : 0;
-  target.lineSpacingPending = 1;
+// AL 1 turns automatic leading on, anything else off; the unit plays no
+// part.
+int handleAL(ReaderContext &ctx, const Item &item) {
+  Fields f = fieldsOf(ctx, item);
+  item.target->para->autoLeading = number(f) == 1.0 ? 1 : 0;
+  item.target->para->lineSpacingPending = 1;
   return kDone;
 }
 
-int handleEL(ReaderContext &ctx) {
-  const char *cursor = argumentText(ctx);
-  double number = 0.0;
-  double factor = 0.0;
-  if (!readField(ctx, &cursor, &number, &factor))
+int handleEL(ReaderContext &ctx, const Item &item) {
+  Fields f = fieldsOf(ctx, item);
+  double v = 0.0;
+  if (!twips(f, &v))
     return kFailed;
-  ParaGroup &target = paraTarget(ctx);
-  target.extraLeading = number * factor / kTwipsPerLine;
-  target.lineSpacingPending = 1;
+  item.target->para->extraLeading = v / kTwipsPerLine;
+  item.target->para->lineSpacingPending = 1;
   return kDone;
 }
 

@@ -19,7 +19,7 @@ void mergeValue(double &into, double from) {
 
 void merge(ReaderContext &ctx, const StyleRecord &r) {
   if (r.page.pageLayoutPending == 1) {
-    PageSetting &page = ctx.page.layout;
+    PageSetting &page = ctx.text->format.page.layout;
     mergeValue(page.pageWidth, r.page.pageWidth);
     mergeValue(page.pageLength, r.page.pageLength);
     mergeValue(page.leftMargin, r.page.leftMargin);
@@ -30,23 +30,23 @@ void merge(ReaderContext &ctx, const StyleRecord &r) {
     mergeValue(page.bottomMargin, r.page.bottomMargin);
   }
   if (r.para.paraIndentPending == 1) {
-    mergeValue(ctx.para.leftIndent, r.para.leftIndent);
-    mergeValue(ctx.para.rightIndent, r.para.rightIndent);
-    mergeValue(ctx.para.firstLineIndent, r.para.firstLineIndent);
+    mergeValue(ctx.text->format.para.leftIndent, r.para.leftIndent);
+    mergeValue(ctx.text->format.para.rightIndent, r.para.rightIndent);
+    mergeValue(ctx.text->format.para.firstLineIndent, r.para.firstLineIndent);
     if (r.para.alignment != 0)
-      ctx.para.alignment = r.para.alignment;
+      ctx.text->format.para.alignment = r.para.alignment;
   }
   if (r.para.paraSpacingPending == 1)
-    mergeValue(ctx.para.paraSpacing, r.para.paraSpacing);
+    mergeValue(ctx.text->format.para.paraSpacing, r.para.paraSpacing);
   if (r.para.lineSpacingPending == 1) {
-    mergeValue(ctx.para.lineSpacing, r.para.lineSpacing);
-    mergeValue(ctx.para.extraLeading, r.para.extraLeading);
+    mergeValue(ctx.text->format.para.lineSpacing, r.para.lineSpacing);
+    mergeValue(ctx.text->format.para.extraLeading, r.para.extraLeading);
   }
   if (r.font.fontPending == 1) {
     if (r.font.fontSize != 0)
-      ctx.chars.font.fontSize = r.font.fontSize;
+      ctx.text->format.chars.font.fontSize = r.font.fontSize;
     if (r.font.fontNumber != 0)
-      ctx.chars.font.fontNumber = r.font.fontNumber;
+      ctx.text->format.chars.font.fontNumber = r.font.fontNumber;
   }
 }
 
@@ -74,15 +74,16 @@ std::uint8_t styleLineSpacingCode(StyleRecord &r) {
 } // namespace
 
 void applyStyle(ReaderContext &ctx, std::int32_t index) {
-  if (ctx.styles == nullptr || index < 0 || static_cast<std::uint32_t>(index) >= ctx.styleCapacity)
+  if (ctx.doc.styles == nullptr || index < 0 ||
+      static_cast<std::uint32_t>(index) >= ctx.doc.styleCapacity)
     return;
-  StyleRecord &r = ctx.styles[index];
+  StyleRecord &r = ctx.doc.styles[index];
   merge(ctx, r);
   if (r.page.pageLayoutPending == 1) {
     std::int32_t own[6];
     std::int32_t current[6];
     layoutValues(r.page, own);
-    layoutValues(ctx.page.layout, current);
+    layoutValues(ctx.text->format.page.layout, current);
     for (int i = 0; i < 6; ++i)
       if (own[i] == 0)
         own[i] = current[i];
@@ -92,8 +93,9 @@ void applyStyle(ReaderContext &ctx, std::int32_t index) {
     writeParaIndent(ctx, r.para.leftIndent, r.para.rightIndent, r.para.firstLineIndent,
                     r.para.alignment);
   if (r.para.paraSpacingPending == 1)
-    writeParaSpacing(ctx, truncateToInt(r.para.paraSpacing) != 0 ? r.para.paraSpacing
-                                                                 : ctx.para.paraSpacing);
+    writeParaSpacing(ctx, truncateToInt(r.para.paraSpacing) != 0
+                              ? r.para.paraSpacing
+                              : ctx.text->format.para.paraSpacing);
   if (r.para.lineSpacingPending == 1)
     writeLineSpacing(ctx, styleLineSpacingCode(r));
   if (r.para.tabStopsPending == 1)
@@ -109,10 +111,10 @@ void applyStyle(ReaderContext &ctx, std::int32_t index) {
 }
 
 void setDefaultStyleTabs(ReaderContext &ctx) {
-  if (ctx.styles == nullptr || ctx.currentStyle < 0 ||
-      static_cast<std::uint32_t>(ctx.currentStyle) >= ctx.styleCapacity)
+  if (ctx.doc.styles == nullptr || ctx.text->format.currentStyle < 0 ||
+      static_cast<std::uint32_t>(ctx.text->format.currentStyle) >= ctx.doc.styleCapacity)
     return;
-  setDefaultTabs(ctx.styles[ctx.currentStyle].para);
+  setDefaultTabs(ctx.doc.styles[ctx.text->format.currentStyle].para);
 }
 
 } // namespace xyw

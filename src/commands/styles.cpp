@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "commands/counters.h"
+#include "commands/fields.h"
 #include "commands/handlers.h"
-#include "commands/measure.h"
-#include "commands/routing.h"
 #include "commands/style_index.h"
+#include "commands/targets.h"
 #include "reader/host.h"
 
 namespace xyw {
@@ -22,29 +22,30 @@ std::int32_t lookupDefined(const ReaderContext &ctx, const char *name) {
 // Makes the record at styleCount exist, every new record zeroed so that a
 // record below styleCapacity is always all zero or valid.
 bool reserveNewStyle(ReaderContext &ctx) {
-  const std::uint32_t before = ctx.styles == nullptr ? 0 : ctx.styleCapacity;
-  const auto wanted = static_cast<std::uint64_t>(ctx.styleCount) + 1;
+  const std::uint32_t before = ctx.doc.styles == nullptr ? 0 : ctx.doc.styleCapacity;
+  const auto wanted = static_cast<std::uint64_t>(ctx.doc.styleCount) + 1;
   if (wanted > 0x7FFFFFFFu)
     return false;
-  if (!reserveRecords(ctx, ctx.styles, ctx.styleCapacity, static_cast<std::uint32_t>(wanted)))
+  if (!reserveRecords(ctx, ctx.doc.styles, ctx.doc.styleCapacity,
+                      static_cast<std::uint32_t>(wanted)))
     return false;
-  if (ctx.styleCapacity > before)
-    std::memset(static_cast<void *>(ctx.styles + before), 0,
-                (ctx.styleCapacity - before) * sizeof(StyleRecord));
+  if (ctx.doc.styleCapacity > before)
+    std::memset(static_cast<void *>(ctx.doc.styles + before), 0,
+                (ctx.doc.styleCapacity - before) * sizeof(StyleRecord));
   return true;
 }
 
 // Applies the style at `index` when it is a defined one and makes it the
 // current style; returns whether it was.
 bool applyIfDefined(ReaderContext &ctx, std::int64_t index, bool withOutlineNumber) {
-  if (index < 0 || index >= ctx.styleCount || ctx.styles == nullptr ||
-      static_cast<std::uint64_t>(index) >= ctx.styleCapacity)
+  if (index < 0 || index >= ctx.doc.styleCount || ctx.doc.styles == nullptr ||
+      static_cast<std::uint64_t>(index) >= ctx.doc.styleCapacity)
     return false;
   const auto at = static_cast<std::int32_t>(index);
   applyStyle(ctx, at);
-  if (withOutlineNumber && ctx.styles[at].outlineNumbered == 1)
+  if (withOutlineNumber && ctx.doc.styles[at].outlineNumbered == 1)
     writeOutlineNumber(ctx, at);
-  ctx.currentStyle = at;
+  ctx.text->format.currentStyle = at;
   return true;
 }
 
@@ -53,15 +54,13 @@ bool applyIfDefined(ReaderContext &ctx, std::int64_t index, bool withOutlineNumb
 bool offsetIndex(ReaderContext &ctx, const char *text, int sign, std::int64_t *index) {
   if (*text == '\0')
     return false;
-  const char *cursor = text;
-  double number = 0.0;
-  double factor = 0.0;
-  readMeasurement(ctx, &cursor, &number, &factor);
+  Fields f{&ctx, text, false};
+  const double number = xyw::number(f);
   // An offset beyond any index leads nowhere.
   if (!(number > -4294967296.0 && number < 4294967296.0))
     return false;
   const auto n = static_cast<std::int64_t>(number);
-  *index = static_cast<std::int64_t>(ctx.currentStyle) + sign * n;
+  *index = static_cast<std::int64_t>(ctx.text->format.currentStyle) + sign * n;
   return true;
 }
 
@@ -74,70 +73,69 @@ std::int32_t findStyle(const ReaderContext &ctx, const char *name) {
 // The body of the definition is not read here: the command reader goes on
 // with the command's following items, which write the record at
 // currentStyle, and the command's end completes the definition.
-int handleSS(ReaderContext &ctx) {
-  if (ctx.cmd.inStyleDefinition != 0)
+int handleSS(ReaderContext &ctx, const Item &item) {
+  if (ctx.text->cmd.inStyleDefinition != 0)
     return kDone;
-  const char *name = argumentText(ctx);
+  const char *name = item.args;
   if (*name == '\0')
     return kDone;
   const std::int32_t found = lookupDefined(ctx, name);
   if (found >= 0) {
-    ctx.currentStyle = found;
-    ctx.styleFound = 1;
+    ctx.text->format.currentStyle = found;
+    ctx.doc.styleFound = 1;
   } else {
     if (!reserveNewStyle(ctx))
-      return kFailed;
+      return recordFailure(ctx, FailureKind::NoMemory);
     const std::size_t length = std::strlen(name);
     if (length + 1 > 0xFFFFFFFFu)
-      return kFailed;
+      return recordFailure(ctx, FailureKind::NoMemory);
     auto *copy = static_cast<char *>(hostAlloc(ctx, static_cast<std::uint32_t>(length + 1)));
     if (copy == nullptr)
-      return kFailed;
+      return recordFailure(ctx, FailureKind::NoMemory);
     std::memcpy(copy, name, length + 1);
-    StyleRecord &record = ctx.styles[ctx.styleCount];
+    StyleRecord &record = ctx.doc.styles[ctx.doc.styleCount];
     // A record that an unfinished definition left behind starts afresh.
     releaseBlock(ctx, record.name);
     std::memset(static_cast<void *>(&record), 0, sizeof record);
     record.name = copy;
-    ctx.currentStyle = ctx.styleCount;
-    ctx.styleFound = 0;
+    ctx.text->format.currentStyle = ctx.doc.styleCount;
+    ctx.doc.styleFound = 0;
   }
-  StyleRecord &record = ctx.styles[ctx.currentStyle];
+  StyleRecord &record = ctx.doc.styles[ctx.text->format.currentStyle];
   if (std::strcmp(name, "#0") == 0) {
-    ctx.para.leftIndent = 0.0;
-    ctx.para.firstLineIndent = 0.0;
-    ctx.para.rightIndent = 0.0;
+    ctx.text->format.para.leftIndent = 0.0;
+    ctx.text->format.para.firstLineIndent = 0.0;
+    ctx.text->format.para.rightIndent = 0.0;
     record.para.leftIndent = 0.0;
     record.para.firstLineIndent = 0.0;
     record.para.rightIndent = 0.0;
   }
   if (std::strcmp(name, "#1") == 0)
-    ctx.outlineDefinition = 1;
-  ctx.cmd.inStyleDefinition = 1;
-  ctx.cmd.cmdName[0] = '\0';
-  if (ctx.cmd.cmdArgs != nullptr)
-    ctx.cmd.cmdArgs[0] = '\0';
-  ctx.cmd.cmdArgsLength = 0;
+    ctx.doc.outlineDefinition = 1;
+  ctx.text->cmd.inStyleDefinition = 1;
+  ctx.text->cmd.cmdName[0] = '\0';
+  if (ctx.text->cmd.cmdArgs != nullptr)
+    ctx.text->cmd.cmdArgs[0] = '\0';
+  ctx.text->cmd.cmdArgsLength = 0;
   return kDone;
 }
 
 void finishStyleDefinition(ReaderContext &ctx) {
-  ctx.cmd.inStyleDefinition = 0;
-  if (ctx.styleFound == 0) {
-    ++ctx.styleCount;
-    indexStyle(ctx, ctx.styleCount - 1);
+  ctx.text->cmd.inStyleDefinition = 0;
+  if (ctx.doc.styleFound == 0) {
+    ++ctx.doc.styleCount;
+    indexStyle(ctx, ctx.doc.styleCount - 1);
   }
   // A later end of a command without a definition must not count again.
-  ctx.styleFound = 1;
+  ctx.doc.styleFound = 1;
 }
 
-int handleUS(ReaderContext &ctx) {
-  const char *text = argumentText(ctx);
-  if (*text == '\0')
+int handleUS(ReaderContext &ctx, const Item &item) {
+  if (item.args[0] == '\0')
     return kDone;
-  char *copy = copyArgumentText(ctx);
+  char *copy = copyArgumentText(ctx, item);
   if (copy == nullptr)
-    return kFailed;
+    return recordFailure(ctx, FailureKind::NoMemory);
   std::int64_t index = -1;
   bool chosen = false;
   if (copy[0] == '-')
@@ -154,13 +152,13 @@ int handleUS(ReaderContext &ctx) {
   return kDone;
 }
 
-int handlePS(ReaderContext &ctx) {
-  applyIfDefined(ctx, static_cast<std::int64_t>(ctx.currentStyle) - 1, false);
+int handlePS(ReaderContext &ctx, const Item &) {
+  applyIfDefined(ctx, static_cast<std::int64_t>(ctx.text->format.currentStyle) - 1, false);
   return kDone;
 }
 
-int handleNS(ReaderContext &ctx) {
-  applyIfDefined(ctx, static_cast<std::int64_t>(ctx.currentStyle) + 1, false);
+int handleNS(ReaderContext &ctx, const Item &) {
+  applyIfDefined(ctx, static_cast<std::int64_t>(ctx.text->format.currentStyle) + 1, false);
   return kDone;
 }
 

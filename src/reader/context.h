@@ -1,6 +1,21 @@
-// The one record that holds a document's whole state, and the records it
-// owns. Groups that a sub-document saves and restores whole (command, page,
-// paragraph, character) are each one struct.
+// The records that hold a document's whole state, by how long they live.
+//
+// ReaderContext
+//   host services and the output of the call under way
+//   Document   what lives for the whole document: styles and their index,
+//              the note table and where the note section stands, header and
+//              footer ranges, counters and the outline, columns and tables,
+//              the special fonts, the default unit
+//   Text main  the main text, and its note section
+//   Text sub   a header or footer while one is open
+//   Text *text the text being read: &main, or &sub
+//
+// A Text holds what each text has of its own: where it lies in the file and
+// how far it has been read, its block and window, what a window's end left
+// open (a CR, a triple, an escape, a command), the command reader, its
+// formatting (page, paragraph, character, date format, current style), its
+// stage and why it failed. Opening a header starts the sub text with the
+// main text's formatting and switches to it; closing switches back.
 #pragma once
 
 #include <cstddef>
@@ -63,7 +78,7 @@ struct PageSetting {
 };
 
 // The paragraph group: indents, alignment, spacing and tab stops. The
-// context, every style record and every note format record hold one.
+// text, every style record and every note format record hold one.
 struct ParaGroup {
   std::uint32_t paraIndentPending;
   std::uint32_t paraSpacingPending;
@@ -117,7 +132,27 @@ struct StyleRecord {
   std::uint32_t outlineCounter;
 };
 
-using CommandHandler = int (*)(ReaderContext &);
+struct CommandRow;
+
+// The records a handler writes, resolved by the command reader before it
+// calls the handler: the style being defined, the note format being
+// defined, or the text's own formatting, as far as the command's row allows
+// (a group that a record lacks is the text's).
+struct Target {
+  PageSetting *page;
+  ParaGroup *para;
+  FontSetting *font;
+  ColorSetting *colors;
+  StyleRecord *style; // the style being defined, if the row writes styles; else null
+};
+
+// How far a handler's capture of the input after its item has come (C's
+// suffix after the last item of an outline level's definition).
+enum class Capture : std::uint8_t {
+  Undecided, // the byte after the item has not been looked at
+  Suffix,    // the command ended: the text after it is being captured
+  None,      // the command goes on: nothing to capture
+};
 
 // Where the command reader stands inside an embedded command. Every step
 // that needs a byte waits for the next window when this one is exhausted.
@@ -138,8 +173,7 @@ enum class CommandStep : std::uint8_t {
 
 struct CommandGroup {
   char cmdName[30];
-  CommandHandler cmdHandler;
-  std::uint32_t cmdMaxFields;
+  const CommandRow *row;       // the current item's row (the skip row if unrecognised)
   char *cmdArgs;               // zero-terminated; may hold zero bytes
   std::uint32_t cmdArgsLength; // bytes of argument text, zero bytes included
   std::uint32_t cmdArgsCapacity;
@@ -151,40 +185,37 @@ struct CommandGroup {
   std::uint32_t cmdState; // 0 between items, 1 mnemonic, 2 arguments, 3 handler
   CommandStep step;
   std::uint8_t nameLength;
-  std::uint8_t found;         // the mnemonic matched a row
-  std::uint8_t letterPending; // a lone "C" waits for the next byte's verdict
-  std::uint8_t checkNext;     // the byte at in follows a copied argument byte
-  std::uint8_t commaPending;  // a TS comma ended the last window, not yet copied
-  std::uint8_t lastByte;      // the byte consumed last (skipCommand looks back)
+  std::uint8_t rowFound;        // the mnemonic matched a row
+  std::uint8_t loneC;           // "C" so far: the next byte decides (a digit, or CO, CT)
+  std::uint8_t afterCopiedByte; // the byte at `in` follows a copied argument byte
+  std::uint8_t tabCommaPending; // a TS comma ended the last window, not yet copied
+  std::uint8_t lastByte;        // the byte consumed last (skipCommand looks back)
   std::uint32_t fieldCount;
   std::uint32_t skipDepth;
   std::uint32_t handlerResume; // 1 when a handler is called again
-  std::uint32_t captureCount;  // progress of a handler's capture of input
+  Capture capture;             // C's capture of an outline level's suffix
+  std::uint8_t prefixLength;   // LM's capture of an outline level's prefix
+  std::uint32_t commandOffset; // file offset of the command's opening 0xAE
+  std::uint32_t argsContinued; // the item's argument text goes on from the last window
+  std::uint32_t footnoteStart; // file offset of the FN text's first byte
+  std::uint32_t footnoteDepth; // 0xAE/0xAF nesting inside FN text
 };
 
-// The read position of the current stream; a sub-document saves it whole.
+// The read position of a text in the file.
 struct InputPosition {
-  std::uint32_t blockOffset;
-  std::uint32_t readOffset;
+  std::uint32_t readOffset; // where the next block is read
   std::int32_t bytesLeft;
   std::int32_t bytesRead;
   std::int32_t streamLength;
-  std::uint32_t firstFill;
-  std::uint32_t fillState;
-  std::uint32_t textEnded; // the scan met the end of the text
-  std::uint32_t finished;  // 100 per cent has been reported
-  std::uint32_t lastPercent;
+  std::uint32_t lastPercent; // percentages never decrease
 };
 
 struct PageGroup {
   std::uint32_t pageBreakPending;
   std::uint32_t pageNumberFormat;
   PageSetting layout;
-  std::int32_t noteCount;
   std::uint32_t noteFormatIndex;
   NoteFormat noteFormats[kNoteFormatCount];
-  NoteEntry *notes;
-  std::uint32_t noteCapacity;
 };
 
 struct CharGroup {
@@ -196,74 +227,74 @@ struct CharGroup {
   std::uint32_t dnOn;
   char modeName[4];
   const ModeRow *currentMode;
-  std::uint32_t hexPending;
-  std::uint8_t hexDigits[2];
+};
+
+// What the text's content looks like at the current position. A header or
+// footer starts with the main text's and keeps its changes to itself.
+struct Formatting {
+  PageGroup page;
+  ParaGroup para;
+  CharGroup chars;
+  std::uint8_t dateFormatCode;
+  std::int32_t currentStyle;
 };
 
 // Scanner state that must survive the end of a window: a CR or LF whose LF
-// may follow in the next window, and an 0xFE triple still missing bytes.
+// may follow in the next window, an 0xFE triple still missing bytes, and a
+// hex escape still missing digits.
 struct ScanCarry {
   std::uint8_t lfPending;
   std::uint8_t tripleNeeded;
   std::uint8_t tripleBytes[2];
+  std::uint32_t hexPending;
+  std::uint8_t hexDigits[2]; // 0xFF marks a digit not yet read
 };
 
-struct SaveArea {
-  InputPosition savedInput;
-  ScanCarry savedCarry;
-  CommandGroup savedCommand; // holds savedArgs where cmdArgs belongs
-  std::uint32_t savedFootnoteStart;
-  std::uint32_t savedFootnoteDepth;
-  std::uint32_t savedArgsContinued;
-  PageGroup savedPage;
-  ParaGroup savedPara;
-  CharGroup savedChar;
-  std::uint8_t savedDateFormat;
-  std::int32_t savedCurrentStyle;
+// The stages of a text's reading.
+//
+//   Start --first fill--> Text --end of text--> Done            (no notes)
+//                          |                  \-> BeforeNotes   (notes, output full)
+//                          |                  \-> BetweenNotes  (notes)
+//   BeforeNotes --separator--> BetweenNotes <--> InNote
+//   BetweenNotes --last note--> Done
+//   any stage --a failing step--> Failed
+//
+// A header or footer starts at Text (its document is initialised already)
+// and has no note section. Done and Failed stay until the next xywInitDoc
+// (or, for a sub-document, the next xywOpenStream).
+enum class Stage : std::uint8_t {
+  Start,        // bound by xywInitDoc: the next fill call sets up the document
+  Text,         // scanning the text
+  BeforeNotes,  // the text has ended; the next call begins the note section
+  BetweenNotes, // the note section goes on with note `nextNote`
+  InNote,       // inside the text of note `nextNote`
+  Done,         // 100 per cent reported: further calls write nothing
+  Failed,       // a call failed: further calls fail
 };
 
-// Where the note section stands while a note's text spans fill calls.
-struct NoteProgress {
-  std::uint32_t sectionStarted;
-  std::uint32_t bodyOpen; // the input is inside note nextNote's text
-  std::uint32_t failed;   // a note's text failed: later texts are skipped
+struct Text {
+  Stage stage;
+  Failure failure; // why the reading failed, once it has
+  InputPosition input;
+  std::uint8_t block[kBlockSize];
+  const std::uint8_t *in;          // the byte being looked at
+  const std::uint8_t *windowStart; // first byte of this call's window
+  std::uint32_t blockDone;         // bytes of the block consumed by earlier calls
+  std::uint32_t blockLen;          // bytes in this call's window
+  std::uint32_t blockPos;          // bytes of the window consumed
+  std::uint32_t atTextEnd;         // the window is the end-of-text byte after the stream
+  ScanCarry carry;
+  CommandGroup cmd;
+  Formatting format;
+  Target own;     // the text's own groups: where items write outside definitions
+  Target defined; // where the current item writes while a definition is open
 };
 
-} // namespace xyw
-
-struct ReaderContext {
-  // host
-  HostServices *host;
-  HostStream *stream;
-  std::uintptr_t fontCallbackData;
-  XywFontCallback fontCallback;
-
-  // sub-document save area
-  xyw::SaveArea save;
-
-  // input
-  xyw::InputPosition input;
-  std::uint8_t block[xyw::kBlockSize];
-  std::uint8_t *out;
-  const std::uint8_t *in;
-  const std::uint8_t *windowStart;
-  std::uint8_t *outStart;
-  std::uint32_t blockDone;
-  std::uint32_t blockLen;
-  std::uint32_t blockPos;
-  std::uint32_t atTextEnd; // the window is the end-of-text byte after the stream
-  xyw::ScanCarry carry;
-
-  // command
-  xyw::CommandGroup cmd;
-
-  // units
+struct Document {
   double defaultUnit;
-  std::uint32_t tabParsing;
 
   // styles
-  xyw::StyleRecord *styles;
-  std::int32_t currentStyle;
+  StyleRecord *styles;
   std::int32_t styleCount;
   std::uint32_t styleFound;
   std::uint32_t styleCapacity;
@@ -271,10 +302,12 @@ struct ReaderContext {
   std::uint32_t styleSlotCount; // a power of two, or 0
   std::uint32_t styleIndexLost; // the index could not grow: search in order
 
-  // page, paragraph and character groups
-  xyw::PageGroup page;
-  xyw::ParaGroup para;
-  xyw::CharGroup chars;
+  // notes and the note section
+  NoteEntry *notes;
+  std::int32_t noteCount;
+  std::uint32_t noteCapacity;
+  std::uint32_t nextNote;
+  std::int32_t notesBeforeSubText; // notes a header or footer records are dropped
 
   // columns and tables
   std::uint32_t tableFlag;
@@ -285,30 +318,41 @@ struct ReaderContext {
   std::int32_t columnCount;
   std::int32_t currentColumn;
   std::uint32_t columnLead;
-  std::uint32_t columnMeasures[xyw::kMaxColumns];
-  std::uint32_t columnStyles[xyw::kMaxColumns];
+  std::uint32_t columnMeasures[kMaxColumns];
+  std::uint32_t columnStyles[kMaxColumns];
   std::uint32_t columnsBaseStyle;
 
-  // tail
-  std::uint8_t dateFormatCode;
-  xyw::StreamRange *streams;
+  // headers and footers
+  StreamRange *streams;
   std::int32_t streamCount;
-  std::uint32_t inSubStream;
   std::uint32_t streamCapacity;
   std::int32_t streamRecorded; // entries of `streams` that hold a range
+
+  // special fonts, counters, outline
   std::uint32_t lineDrawFont;
   std::uint32_t symbolFont;
   std::uint32_t wingdingsFont;
-  xyw::Counter counters[xyw::kCounterCount];
+  Counter counters[kCounterCount];
   std::uint32_t outlineDefinition;
   double outlineBaseIndent;
   std::uint32_t outlineBaseStyle;
   std::int32_t lastOutlineCounter;
-  std::uint32_t inNoteBody;
-  std::uint32_t footnoteStart;
-  std::uint32_t footnoteDepth;
-  std::uint32_t argsContinued;
-  std::uint32_t nextNote;
-  xyw::NoteProgress noteProgress;
-  xyw::Failure failure; // why the reading failed, once it has
+};
+
+} // namespace xyw
+
+struct ReaderContext {
+  HostServices *host;
+  HostStream *stream;
+  std::uintptr_t fontCallbackData;
+  XywFontCallback fontCallback;
+
+  // the output of the fill call under way
+  std::uint8_t *out;
+  std::uint8_t *outStart;
+
+  xyw::Document doc;
+  xyw::Text main;
+  xyw::Text sub;
+  xyw::Text *text;
 };

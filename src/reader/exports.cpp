@@ -59,11 +59,12 @@ XYW_EXPORT std::int32_t XYW_CALL xywInitDoc(ReaderContext *context, std::uint32_
   if (context == nullptr || stream == nullptr)
     return 0;
   context->stream = stream;
-  context->input.firstFill = 1;
-  context->input.fillState = 1;
-  context->input.finished = 0;
+  // A new reading of the main text; the next fill call sets up the rest.
+  context->text = &context->main;
+  context->main.stage = xyw::Stage::Start;
+  context->main.failure = xyw::Failure{};
   stream->seek(stream, 0, 2);
-  context->input.streamLength = static_cast<std::int32_t>(stream->tell(stream));
+  context->main.input.streamLength = static_cast<std::int32_t>(stream->tell(stream));
   stream->seek(stream, 0, 0);
   return 1;
 }
@@ -74,13 +75,16 @@ XYW_EXPORT std::int32_t XYW_CALL xywFillBuffer(ReaderContext *context, std::uint
   if (context == nullptr || buffer == nullptr || length == nullptr || percent == nullptr ||
       context->stream == nullptr)
     return 0;
-  // What the host says the buffer holds already is kept; the library never
-  // writes past the documented bound beyond it.
-  std::uint32_t held = *length;
-  if (held >= XYW_OUTPUT_LIMIT)
-    held = XYW_OUTPUT_LIMIT;
+  // What the host says the buffer holds already is kept, and the call
+  // appends after it. More than one step's worth of room is then no longer
+  // certain: such a call is refused and the buffer left as it is.
+  const std::uint32_t held = *length;
+  if (held > XYW_OUTPUT_LIMIT)
+    return 0;
   context->outStart = buffer;
   context->out = buffer + held;
+  if (context->text->stage == xyw::Stage::Start && !xyw::startDocument(*context))
+    return 0;
   return xyw::fillLoop(*context, length, percent);
 }
 

@@ -1,10 +1,31 @@
 #include "reader/failure.h"
 
+#include <cstring>
+
 #include "reader/context.h"
 
 namespace xyw {
 
-Failure readerFailure(const ReaderContext &ctx) { return ctx.failure; }
+Failure readerFailure(const ReaderContext &ctx) { return ctx.text->failure; }
+
+int recordFailure(ReaderContext &ctx, FailureKind kind) {
+  Failure &failure = ctx.text->failure;
+  if (failure.kind != FailureKind::None)
+    return 0;
+  failure = Failure{};
+  failure.kind = kind;
+  const CommandGroup &c = ctx.text->cmd;
+  const bool streamFault = kind == FailureKind::StreamRead || kind == FailureKind::StreamSeek ||
+                           kind == FailureKind::StreamTooLong;
+  if (c.inCommand != 0 && !streamFault) {
+    failure.offset = c.commandOffset;
+    const std::size_t length = c.nameLength < 3 ? c.nameLength : 3;
+    std::memcpy(failure.mnemonic, c.cmdName, length);
+  } else {
+    failure.offset = ctx.text->input.readOffset;
+  }
+  return 0;
+}
 
 const char *failureKindName(FailureKind kind) {
   switch (kind) {
@@ -26,8 +47,6 @@ const char *failureKindName(FailureKind kind) {
     return "the text ends inside a command";
   case FailureKind::UnclosedNote:
     return "the text ends inside a footnote";
-  case FailureKind::HeldBytes:
-    return "the output buffer is already full";
   case FailureKind::TooManyNotes:
     return "too many footnotes";
   }

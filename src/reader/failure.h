@@ -20,7 +20,6 @@ enum class FailureKind : std::uint8_t {
   BadArgument,   // a command's argument text cannot be used (a 3-letter unit)
   CutCommand,    // the text ended inside a command's argument text
   UnclosedNote,  // the text ended inside a footnote's text
-  HeldBytes,     // the host's buffer already held more than one step's room
   TooManyNotes,  // the note count would overflow
 };
 
@@ -39,5 +38,12 @@ Failure readerFailure(const ReaderContext &ctx);
 
 // A short English phrase for a kind ("unknown unit"), for messages.
 const char *failureKindName(FailureKind kind);
+
+// Records why the reading fails, unless an earlier failure is recorded
+// already (the first cause is the one that counts), and returns 0, the
+// result of the step that fails. Inside an embedded command the position is
+// the command's opening 0xAE and the item's mnemonic is kept; outside one it
+// is the file offset at which the stream was being read.
+int recordFailure(ReaderContext &ctx, FailureKind kind);
 
 } // namespace xyw

@@ -16,6 +16,11 @@ ReaderContext *allocateContext(std::uintptr_t fontCallbackData, XywFontCallback 
 // references absent.
 void releaseDocument(ReaderContext &ctx);
 
+// The first fill call of a reading sets up the whole document: the main text
+// at the start of the stream, the defaults written at once. False (the
+// reading failed, its cause recorded) for a stream too long or no memory.
+bool startDocument(ReaderContext &ctx);
+
 // Releases the document's blocks and the context; returns the result of
 // the last free call.
 std::int32_t freeContext(ReaderContext *ctx);

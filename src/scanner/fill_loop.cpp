@@ -3,12 +3,10 @@
 #include <bit>
 #include <cstring>
 
-#include "commands/input.h"
-#include "commands/notes.h"
-#include "commands/reader.h"
-#include "reader/host.h"
-#include "reader/lifecycle.h"
+#include "commands/item_reader.h"
+#include "scanner/note_section.h"
 #include "scanner/translate.h"
+#include "scanner/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 
@@ -45,130 +43,96 @@ inline std::uint64_t nonPlainBits(const std::uint8_t *p) {
 // whatever the stream left open ends exactly as at an end-of-file byte.
 constexpr std::uint8_t kEndOfText[1] = {kEndOfFile};
 
-bool initialiseDocument(ReaderContext &ctx) {
-  InputPosition &input = ctx.input;
-  releaseDocument(ctx);
-  resetWindow(ctx);
-  input.readOffset = 0;
-  input.bytesRead = 0;
-  input.bytesLeft = input.streamLength;
-  input.textEnded = 0;
-  input.finished = 0;
-  input.lastPercent = 0;
-
-  startCleanText(ctx);
-  ctx.streamCount = 0;
-  ctx.inSubStream = 0;
-
-  void *records = hostAlloc(ctx, kInitialStyles * sizeof(StyleRecord));
-  if (records == nullptr)
-    return false;
-  ctx.styles = static_cast<StyleRecord *>(records);
-  ctx.styleCapacity = kInitialStyles;
-  std::memset(ctx.styles, 0, kInitialStyles * sizeof(StyleRecord));
-  ctx.styleCount = 0;
-  ctx.currentStyle = 0;
-  ctx.styleFound = 0;
-  ctx.lastOutlineCounter = 0;
-
-  setDocumentDefaults(ctx);
-
-  ctx.inNoteBody = 0;
-  input.fillState = 1;
-  ctx.footnoteDepth = 1;
-  ctx.footnoteStart = 0;
-  ctx.argsContinued = 0;
-  ctx.nextNote = 0;
-  ctx.noteProgress = NoteProgress{};
-  input.firstFill = 0;
-  return true;
-}
-
 // A CR or LF ends the paragraph; one LF right after it belongs to it.
 void endParagraph(ReaderContext &ctx) {
-  consume(ctx);
+  Text &t = *ctx.text;
+  consume(t);
   writeParaEnd(ctx);
-  if (ctx.page.pageBreakPending == 1) {
+  if (t.format.page.pageBreakPending == 1) {
     writePageBreak(ctx);
-    ctx.page.pageBreakPending = 0;
+    t.format.page.pageBreakPending = 0;
   }
-  if (windowExhausted(ctx))
-    ctx.carry.lfPending = 1;
-  else if (*ctx.in == 0x0A)
-    consume(ctx);
+  if (windowExhausted(t))
+    t.carry.lfPending = 1;
+  else if (*t.in == 0x0A)
+    consume(t);
 }
 
 // Takes the bytes of an 0xFE triple that the window holds; translates it
 // once complete. An end-of-file byte (a real one, or the one given at the
 // end of the text) drops an unfinished triple and is left to end the text.
 void continueTriple(ReaderContext &ctx) {
-  ScanCarry &carry = ctx.carry;
-  while (carry.tripleNeeded > 0 && !windowExhausted(ctx)) {
-    if (*ctx.in == kEndOfFile) {
+  Text &t = *ctx.text;
+  ScanCarry &carry = t.carry;
+  while (carry.tripleNeeded > 0 && !windowExhausted(t)) {
+    if (*t.in == kEndOfFile) {
       carry.tripleNeeded = 0;
       return;
     }
-    carry.tripleBytes[2 - carry.tripleNeeded] = *ctx.in;
+    carry.tripleBytes[2 - carry.tripleNeeded] = *t.in;
     --carry.tripleNeeded;
-    consume(ctx);
+    consume(t);
   }
   if (carry.tripleNeeded == 0)
     translateTriple(ctx, carry.tripleBytes[0], carry.tripleBytes[1]);
 }
 
 int runCommand(ReaderContext &ctx) {
+  Text &t = *ctx.text;
   const int result = readEmbeddedCommand(ctx);
-  if (ctx.cmd.inCommand == 0 && !windowExhausted(ctx) && *ctx.in == kCommandClose)
-    consume(ctx);
+  if (t.cmd.inCommand == 0 && !windowExhausted(t) && *t.in == kCommandClose)
+    consume(t);
   return result;
 }
 
-// The byte rules over the current window, from `in` to its end.
-int scanWindow(ReaderContext &ctx, std::uint32_t *length) {
+// The byte rules over the current window, from `in` to its end. Sets
+// *ended when the scan met the end-of-file byte.
+int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
+  Text &t = *ctx.text;
   int result = 1;
-  const std::uint8_t *runStart = ctx.in;
+  const std::uint8_t *runStart = t.in;
   const auto writeRun = [&] {
-    if (ctx.in > runStart) {
+    if (t.in > runStart) {
       flushPending(ctx);
-      writeText(ctx, runStart, static_cast<std::uint32_t>(ctx.in - runStart));
+      writeText(ctx, runStart, static_cast<std::uint32_t>(t.in - runStart));
     }
   };
-  while (!windowExhausted(ctx) && result == 1 && !outputFull(ctx)) {
+  while (!windowExhausted(t) && result == 1 && !outputFull(ctx)) {
     // Constructs left open by the last window take its first bytes, the
     // end-of-file byte included.
-    if (ctx.carry.lfPending != 0) {
-      ctx.carry.lfPending = 0;
-      if (*ctx.in == 0x0A)
-        consume(ctx);
-      runStart = ctx.in;
+    if (t.carry.lfPending != 0) {
+      t.carry.lfPending = 0;
+      if (*t.in == 0x0A)
+        consume(t);
+      runStart = t.in;
       continue;
     }
-    if (ctx.carry.tripleNeeded != 0) {
+    if (t.carry.tripleNeeded != 0) {
       continueTriple(ctx);
-      runStart = ctx.in;
+      runStart = t.in;
       continue;
     }
-    if (ctx.cmd.inCommand != 0) {
+    if (t.cmd.inCommand != 0) {
       result = runCommand(ctx);
-      runStart = ctx.in;
+      runStart = t.in;
       continue;
     }
-    const std::uint8_t b = *ctx.in;
+    const std::uint8_t b = *t.in;
     if (b == kEndOfFile) {
-      ctx.input.textEnded = 1;
+      *ended = true;
       break;
     }
-    if (ctx.chars.hexPending != 0) {
+    if (t.carry.hexPending != 0) {
       readHexEscape(ctx);
-      runStart = ctx.in;
+      runStart = t.in;
       continue;
     }
     if (kPlainBytes.plain[b]) {
       // Plain bytes change nothing the loop checks: take the whole run.
-      const std::uint32_t left = windowLeft(ctx);
+      const std::uint32_t left = windowLeft(t);
       std::uint32_t n = 1;
       while (n + 8 <= left) {
-        const std::uint64_t bits = nonPlainBits(ctx.in + n);
+        const std::uint64_t bits = nonPlainBits(t.in + n);
         if (bits != 0) {
           // On a little-endian host the first byte is the lowest; elsewhere
           // the bytes are taken one at a time below.
@@ -178,17 +142,17 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length) {
         }
         n += 8;
       }
-      while (n < left && kPlainBytes.plain[ctx.in[n]])
+      while (n < left && kPlainBytes.plain[t.in[n]])
         ++n;
-      ctx.in += n;
-      ctx.blockPos += n;
+      t.in += n;
+      t.blockPos += n;
       continue;
     }
     writeRun();
     switch (b) {
     case 0xFF:
-      consume(ctx);
-      ctx.chars.hexPending = 1;
+      consume(t);
+      t.carry.hexPending = 1;
       readHexEscape(ctx);
       break;
     case kCommandOpen:
@@ -201,33 +165,33 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length) {
     case 0x09:
       flushPending(ctx);
       writeTab(ctx);
-      consume(ctx);
+      consume(t);
       break;
     case '~':
       flushPending(ctx);
-      consume(ctx);
+      consume(t);
       break;
     case 0xFE:
-      consume(ctx);
-      ctx.carry.tripleNeeded = 2;
+      consume(t);
+      t.carry.tripleNeeded = 2;
       continueTriple(ctx);
       break;
     default:
       // Control bytes and a stray 0xAF are dropped; the rest translated.
       if (b >= 0x80 && b != kCommandClose)
         translateSingle(ctx, b);
-      consume(ctx);
+      consume(t);
       break;
     }
-    runStart = ctx.in;
+    runStart = t.in;
   }
   writeRun();
   *length = outputLength(ctx);
   return result;
 }
 
-std::uint32_t progressOf(const ReaderContext &ctx) {
-  const InputPosition &input = ctx.input;
+std::uint32_t progressOf(const Text &t) {
+  const InputPosition &input = t.input;
   if (input.streamLength <= 0)
     return 0;
   const auto read = static_cast<std::uint64_t>(input.bytesRead < 0 ? 0 : input.bytesRead);
@@ -239,144 +203,147 @@ std::uint32_t progressOf(const ReaderContext &ctx) {
   return static_cast<std::uint32_t>(percent);
 }
 
+void resetWindow(Text &t) {
+  std::memset(t.block, 0, sizeof t.block);
+  t.blockDone = kBlockSize;
+  t.windowStart = t.block;
+  t.in = t.block;
+  t.blockLen = 0;
+  t.blockPos = 0;
+  t.atTextEnd = 0;
+  t.carry = ScanCarry{};
+  t.carry.hexDigits[0] = 0xFF;
+  t.carry.hexDigits[1] = 0xFF;
+}
+
 } // namespace
 
-void resetWindow(ReaderContext &ctx) {
-  std::memset(ctx.block, 0, sizeof ctx.block);
-  ctx.blockDone = kBlockSize;
-  ctx.windowStart = ctx.block;
-  ctx.in = ctx.block;
-  ctx.blockLen = 0;
-  ctx.blockPos = 0;
-  ctx.atTextEnd = 0;
-  ctx.carry = ScanCarry{};
-}
-
-void startCleanText(ReaderContext &ctx) {
-  resetCommandState(ctx);
-  ctx.chars.hexPending = 0;
-  ctx.chars.hexDigits[0] = 0xFF;
-  ctx.chars.hexDigits[1] = 0xFF;
-  ctx.tabParsing = 0;
-}
-
-void pointInputAt(ReaderContext &ctx, std::uint32_t start, std::uint32_t length) {
-  InputPosition &input = ctx.input;
-  input.readOffset = start;
-  input.streamLength = static_cast<std::int32_t>(length);
-  input.bytesLeft = static_cast<std::int32_t>(length);
-  input.bytesRead = 0;
-  input.textEnded = 0;
-  input.finished = 0;
-  input.lastPercent = 0;
-  resetWindow(ctx);
+void startText(Text &t, std::uint32_t start, std::uint32_t length) {
+  t.input = InputPosition{};
+  t.input.readOffset = start;
+  t.input.streamLength = static_cast<std::int32_t>(length);
+  t.input.bytesLeft = static_cast<std::int32_t>(length);
+  resetWindow(t);
+  resetCommandState(t.cmd);
 }
 
 int readBlock(ReaderContext &ctx) {
-  InputPosition &input = ctx.input;
+  Text &t = *ctx.text;
+  InputPosition &input = t.input;
   if (input.bytesLeft <= 0)
     return 1;
-  const bool whole = input.bytesLeft > static_cast<std::int32_t>(kBlockSize);
-  const std::uint32_t wanted = whole ? kBlockSize : static_cast<std::uint32_t>(input.bytesLeft);
+  const std::uint32_t wanted = input.bytesLeft > static_cast<std::int32_t>(kBlockSize)
+                                   ? kBlockSize
+                                   : static_cast<std::uint32_t>(input.bytesLeft);
   HostStream *stream = ctx.stream;
   if (stream->seek(stream, static_cast<std::int32_t>(input.readOffset), 0) == 0)
-    return 0;
-  std::uint32_t n = stream->read(stream, ctx.block, wanted);
+    return recordFailure(ctx, FailureKind::StreamSeek);
+  std::uint32_t n = stream->read(stream, t.block, wanted);
   if (n == 0)
-    return 0;
+    return recordFailure(ctx, FailureKind::StreamRead);
   if (n > wanted)
     n = wanted; // a host that claims more than it was asked for
-  input.blockOffset = input.readOffset;
+  // A pipe or a network stream may give fewer bytes than asked: the window
+  // is then shorter, and the next call reads on from where this read ended.
   input.readOffset = stream->tell(stream);
   input.bytesRead += static_cast<std::int32_t>(n);
-  if (whole)
-    input.bytesLeft -= static_cast<std::int32_t>(n);
-  else
-    input.bytesLeft = 0;
-  ctx.blockDone = kBlockSize - n;
-  ctx.windowStart = ctx.block;
+  input.bytesLeft -= static_cast<std::int32_t>(n);
+  t.blockDone = kBlockSize - n;
+  t.windowStart = t.block;
   return 1;
 }
 
-int scanText(ReaderContext &ctx, std::uint32_t *length) {
-  if (ctx.blockDone >= kBlockSize && readBlock(ctx) == 0)
-    return kReadFailed;
-  ctx.in = ctx.windowStart;
-  ctx.blockLen = kBlockSize - ctx.blockDone;
-  ctx.blockPos = 0;
-  ctx.atTextEnd = 0;
-  int result = scanWindow(ctx, length);
-  ctx.blockDone += ctx.blockPos;
-  ctx.windowStart += ctx.blockPos;
+Scan scanText(ReaderContext &ctx, std::uint32_t *length) {
+  Text &t = *ctx.text;
+  if (t.blockDone >= kBlockSize && readBlock(ctx) == 0)
+    return Scan::ReadFailed;
+  t.in = t.windowStart;
+  t.blockLen = kBlockSize - t.blockDone;
+  t.blockPos = 0;
+  t.atTextEnd = 0;
+  bool ended = false;
+  int result = scanWindow(ctx, length, &ended);
+  t.blockDone += t.blockPos;
+  t.windowStart += t.blockPos;
 
-  const bool streamDone = windowExhausted(ctx) && ctx.input.bytesLeft <= 0;
-  if (result == 1 && ctx.input.textEnded == 0 && streamDone && !outputFull(ctx)) {
-    ctx.in = kEndOfText;
-    ctx.blockLen = 1;
-    ctx.blockPos = 0;
-    ctx.atTextEnd = 1;
-    result = scanWindow(ctx, length);
-    ctx.atTextEnd = 0;
+  const bool streamDone = windowExhausted(t) && t.input.bytesLeft <= 0;
+  if (result == 1 && !ended && streamDone && !outputFull(ctx)) {
+    t.in = kEndOfText;
+    t.blockLen = 1;
+    t.blockPos = 0;
+    t.atTextEnd = 1;
+    result = scanWindow(ctx, length, &ended);
+    t.atTextEnd = 0;
     // A construct that cannot end at the end of the text (FN text) fails.
-    if (ctx.cmd.inCommand != 0)
-      result = 0;
-    ctx.input.textEnded = 1;
-    ctx.in = ctx.windowStart;
-    ctx.blockLen = 0;
-    ctx.blockPos = 0;
+    if (t.cmd.inCommand != 0)
+      result = recordFailure(ctx, FailureKind::UnclosedNote);
+    ended = true;
+    t.in = t.windowStart;
+    t.blockLen = 0;
+    t.blockPos = 0;
   }
-  return result;
+  if (result != 1)
+    return Scan::Failed;
+  return ended ? Scan::Ended : Scan::More;
 }
 
 int fillLoop(ReaderContext &ctx, std::uint32_t *length, std::uint32_t *percent) {
-  InputPosition &input = ctx.input;
+  Text &t = *ctx.text;
   const auto report = [&](std::uint32_t progress) {
-    if (progress < input.lastPercent)
-      progress = input.lastPercent;
-    input.lastPercent = progress;
-    if (progress == 100)
-      input.finished = 1;
+    if (progress < t.input.lastPercent)
+      progress = t.input.lastPercent;
+    t.input.lastPercent = progress;
     *percent = progress;
     *length = outputLength(ctx);
   };
-  if (input.finished != 0) {
+  // A reading that has failed stays failed: what follows the fault must not
+  // come out as if the document went on from there.
+  const auto fail = [&] {
+    t.stage = Stage::Failed;
+    return 0;
+  };
+  switch (t.stage) {
+  case Stage::Failed:
+    return 0;
+  case Stage::Done:
     report(100);
     return 1;
-  }
-  int result = 1;
-  if (input.fillState != 2 && input.fillState != 3) {
-    if (input.firstFill == 1) {
-      // A length that does not fit the signed 32 bits (a file of 2 GiB or
-      // more) would read as an empty document; it is refused instead.
-      if (input.streamLength < 0 || !initialiseDocument(ctx))
-        return 0;
+  case Stage::Start: // set up by the entry point before the first scan
+  case Stage::Text:
+    switch (scanText(ctx, length)) {
+    case Scan::ReadFailed:
+      // Nothing of this call counts: the length stays as it was.
+      return fail();
+    case Scan::Failed:
+      report(progressOf(t));
+      return fail();
+    case Scan::More:
+      report(progressOf(t));
+      return 1;
+    case Scan::Ended:
+      break;
     }
-    if (input.textEnded == 0) {
-      result = scanText(ctx, length);
-      if (result == kReadFailed)
-        return 0;
-      if (input.textEnded == 0) {
-        report(progressOf(ctx));
-        return result;
-      }
-    }
-    input.fillState = 0;
-    const bool notesDue = ctx.inSubStream == 0 && ctx.page.noteCount > 0;
-    if (!notesDue || result != 1) {
+    // The note section follows the main text only.
+    if (&t != &ctx.main || ctx.doc.noteCount <= 0) {
+      t.stage = Stage::Done;
       report(100);
-      return result;
+      return 1;
     }
+    t.stage = Stage::BeforeNotes;
     if (outputFull(ctx)) {
-      // The next call begins the note section.
-      input.fillState = 2;
-      ctx.nextNote = 0;
       report(95);
-      return result;
+      return 1;
     }
+    [[fallthrough]];
+  case Stage::BeforeNotes:
+  case Stage::BetweenNotes:
+  case Stage::InNote: {
+    const int result = writeNoteSection(ctx, length);
+    report(t.stage == Stage::Done ? 100 : 95);
+    return result == 1 ? 1 : fail();
   }
-  result = writeNoteSection(ctx, length);
-  report(input.fillState == 2 || input.fillState == 3 ? 95 : 100);
-  return result;
+  }
+  return 0;
 }
 
 } // namespace xyw

@@ -1,7 +1,8 @@
 #include "scanner/translate.h"
 
-#include "commands/input.h"
 #include "scanner/charmaps.h"
+#include "scanner/window.h"
+#include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -13,16 +14,17 @@ constexpr std::uint8_t kEmptySlot = 0xFF;
 std::uint32_t specialFont(const ReaderContext &ctx, std::uint8_t selector) {
   switch (selector) {
   case 1:
-    return ctx.lineDrawFont;
+    return ctx.doc.lineDrawFont;
   case 2:
-    return ctx.symbolFont;
+    return ctx.doc.symbolFont;
   default:
-    return ctx.wingdingsFont;
+    return ctx.doc.wingdingsFont;
   }
 }
 
 void writeCurrentFont(ReaderContext &ctx) {
-  writeFont(ctx, ctx.chars.font.fontNumber - 1, ctx.chars.font.fontSize);
+  Text &t = *ctx.text;
+  writeFont(ctx, t.format.chars.font.fontNumber - 1, t.format.chars.font.fontSize);
 }
 
 int hexValue(std::uint8_t b) {
@@ -35,10 +37,14 @@ int hexValue(std::uint8_t b) {
 
 } // namespace
 
+// A translated character is text: the formatting given before it comes
+// first, as before a run of plain text.
 void translateSingle(ReaderContext &ctx, std::uint8_t byte) {
+  Text &t = *ctx.text;
+  flushPending(ctx);
   const CharMapEntry entry = kSingleByteMap[byte];
   if (entry.selector == 1)
-    writeFont(ctx, ctx.lineDrawFont, ctx.chars.font.fontSize);
+    writeFont(ctx, ctx.doc.lineDrawFont, t.format.chars.font.fontSize);
   if (entry.character != 0)
     writeText(ctx, &entry.character, 1);
   if (entry.selector == 1)
@@ -46,22 +52,25 @@ void translateSingle(ReaderContext &ctx, std::uint8_t byte) {
 }
 
 void translateTriple(ReaderContext &ctx, std::uint8_t code, std::uint8_t set) {
+  Text &t = *ctx.text;
   CharMapEntry entry{0, '?'};
   if (set == 0)
     entry = kExtendedSet0Map[code];
   else if (set == 2)
     entry = kExtendedSet2Map[code];
+  flushPending(ctx);
   if (entry.selector != 0)
-    writeFont(ctx, specialFont(ctx, entry.selector), ctx.chars.font.fontSize);
+    writeFont(ctx, specialFont(ctx, entry.selector), t.format.chars.font.fontSize);
   writeText(ctx, &entry.character, 1);
   writeCurrentFont(ctx);
 }
 
 void readHexEscape(ReaderContext &ctx) {
-  CharGroup &chars = ctx.chars;
-  while (!windowExhausted(ctx) && *ctx.in != kEndOfFile &&
+  Text &t = *ctx.text;
+  ScanCarry &chars = t.carry;
+  while (!windowExhausted(t) && *t.in != kEndOfFile &&
          (chars.hexDigits[0] == kEmptySlot || chars.hexDigits[1] == kEmptySlot)) {
-    const int value = hexValue(*ctx.in);
+    const int value = hexValue(*t.in);
     if (value < 0) {
       // Not an escape after all: the byte is scanned as usual.
       chars.hexDigits[0] = kEmptySlot;
@@ -73,13 +82,28 @@ void readHexEscape(ReaderContext &ctx) {
       chars.hexDigits[0] = static_cast<std::uint8_t>(value * 16);
     else
       chars.hexDigits[1] = static_cast<std::uint8_t>(value);
-    consume(ctx);
+    consume(t);
   }
   if (chars.hexDigits[0] != kEmptySlot && chars.hexDigits[1] != kEmptySlot) {
+    const auto named = static_cast<std::uint8_t>(chars.hexDigits[0] + chars.hexDigits[1]);
     chars.hexDigits[0] = kEmptySlot;
     chars.hexDigits[1] = kEmptySlot;
     chars.hexPending = 0;
+    writeNamedCharacter(ctx, named);
   }
+}
+
+void writeNamedCharacter(ReaderContext &ctx, std::uint8_t byte) {
+  // A control byte named so is dropped; the end-of-file byte among them
+  // ends nothing.
+  if (byte < 0x20)
+    return;
+  if (byte >= 0x80) {
+    translateSingle(ctx, byte);
+    return;
+  }
+  flushPending(ctx);
+  writeText(ctx, &byte, 1);
 }
 
 } // namespace xyw

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "commands/notes.h"
 #include "platform/strings.h"
 #include "tokens/writers.h"
 
@@ -38,21 +37,46 @@ void setDefaultTabs(ParaGroup &tabs) {
 }
 
 void registerSpecialFonts(ReaderContext &ctx) {
-  ctx.chars.font.fontNumber = registerFont(ctx, "Courier New");
-  ctx.lineDrawFont = 0;
-  ctx.symbolFont = 0;
-  ctx.wingdingsFont = 0;
+  Text &t = *ctx.text;
+  t.format.chars.font.fontNumber = registerFont(ctx, "Courier New");
+  ctx.doc.lineDrawFont = 0;
+  ctx.doc.symbolFont = 0;
+  ctx.doc.wingdingsFont = 0;
   const auto lessOne = [](std::uint32_t number) { return number == 0 ? 0 : number - 1; };
-  ctx.lineDrawFont = lessOne(registerFont(ctx, "MS LineDraw"));
-  ctx.symbolFont = lessOne(registerFont(ctx, "Symbol"));
-  ctx.wingdingsFont = lessOne(registerFont(ctx, "Wingdings"));
+  ctx.doc.lineDrawFont = lessOne(registerFont(ctx, "MS LineDraw"));
+  ctx.doc.symbolFont = lessOne(registerFont(ctx, "Symbol"));
+  ctx.doc.wingdingsFont = lessOne(registerFont(ctx, "Wingdings"));
 }
 
-void setDocumentDefaults(ReaderContext &ctx) {
-  ctx.defaultUnit = 1440.0;
-  ctx.dateFormatCode = 4;
+namespace {
 
-  PageSetting &layout = ctx.page.layout;
+// The three note formats start alike: the document's paragraph defaults
+// and a font of their own.
+void setNoteFormatDefaults(ReaderContext &ctx) {
+  Text &t = *ctx.text;
+  std::memset(t.format.page.noteFormats, 0, sizeof t.format.page.noteFormats);
+  NoteFormat &first = t.format.page.noteFormats[0];
+  first.para.paraIndentPending = 1;
+  first.para.paraSpacingPending = 1;
+  first.para.lineSpacingPending = 1;
+  first.para.lineSpacing = 1.0;
+  setDefaultTabs(first.para);
+  first.para.tabStopsPending = 0;
+  first.font.fontNumber = registerFont(ctx, "Courier New");
+  first.font.fontSize = 10;
+  first.font.fontPending = 1;
+  t.format.page.noteFormats[1] = first;
+  t.format.page.noteFormats[2] = first;
+}
+
+} // namespace
+
+void setDocumentDefaults(ReaderContext &ctx) {
+  Text &t = *ctx.text;
+  ctx.doc.defaultUnit = 1440.0;
+  t.format.dateFormatCode = 4;
+
+  PageSetting &layout = t.format.page.layout;
   layout.pageWidth = 12240;
   layout.pageLength = 15840;
   layout.leftMargin = 0;
@@ -61,12 +85,12 @@ void setDocumentDefaults(ReaderContext &ctx) {
   layout.bottomMargin = 1152;
   layout.leftOffset = 1440;
   layout.rightOffset = 1440;
-  ctx.page.pageBreakPending = 0;
+  t.format.page.pageBreakPending = 0;
   layout.pageLayoutPending = 1;
 
   setNoteFormatDefaults(ctx);
 
-  ParaGroup &para = ctx.para;
+  ParaGroup &para = t.format.para;
   para.leftIndent = 0;
   para.rightIndent = 0;
   para.firstLineIndent = 0;
@@ -83,7 +107,7 @@ void setDocumentDefaults(ReaderContext &ctx) {
 
   registerSpecialFonts(ctx);
 
-  CharGroup &chars = ctx.chars;
+  CharGroup &chars = t.format.chars;
   chars.font.fontSize = 10;
   chars.font.fontPending = 1;
   chars.colors.bgColor = 0xFFFFFF;
@@ -93,15 +117,16 @@ void setDocumentDefaults(ReaderContext &ctx) {
   chars.underlineOn = 0;
   chars.dnOn = 0;
 
-  for (Counter &counter : ctx.counters)
+  for (Counter &counter : ctx.doc.counters)
     counter = Counter{'1', 0, 1};
-  ctx.outlineDefinition = 0;
+  ctx.doc.outlineDefinition = 0;
 
   flushPending(ctx);
 }
 
 void writePageLayout(ReaderContext &ctx) {
-  const PageSetting &p = ctx.page.layout;
+  Text &t = *ctx.text;
+  const PageSetting &p = t.format.page.layout;
   const std::int32_t values[6] = {
       truncateToInt(p.pageWidth),
       truncateToInt(p.pageLength),
@@ -111,11 +136,12 @@ void writePageLayout(ReaderContext &ctx) {
       truncateToInt(p.bottomMargin),
   };
   writePageLayoutValues(ctx, values);
-  ctx.page.layout.pageLayoutPending = 0;
+  t.format.page.layout.pageLayoutPending = 0;
 }
 
 void flushParagraph(ReaderContext &ctx) {
-  ParaGroup &para = ctx.para;
+  Text &t = *ctx.text;
+  ParaGroup &para = t.format.para;
   if (para.paraIndentPending == 1) {
     writeParaIndent(ctx, para.leftIndent, para.rightIndent, para.firstLineIndent, para.alignment);
     para.paraIndentPending = 0;
@@ -137,7 +163,8 @@ void flushParagraph(ReaderContext &ctx) {
 }
 
 void flushCharacter(ReaderContext &ctx) {
-  CharGroup &chars = ctx.chars;
+  Text &t = *ctx.text;
+  CharGroup &chars = t.format.chars;
   if (chars.font.fontPending == 1) {
     writeFont(ctx, chars.font.fontNumber - 1, chars.font.fontSize);
     chars.font.fontPending = 0;
@@ -152,16 +179,11 @@ void flushCharacter(ReaderContext &ctx) {
   }
 }
 
-void flushPending(ReaderContext &ctx) {
-  const ParaGroup &para = ctx.para;
-  const CharGroup &chars = ctx.chars;
-  // Called before every text run, and mostly nothing waits: one test of all
-  // the flags together passes over the checks one by one.
-  if ((ctx.page.layout.pageLayoutPending | para.paraIndentPending | para.paraSpacingPending |
-       para.lineSpacingPending | para.tabStopsPending | chars.font.fontPending |
-       chars.colors.fgColorPending | chars.colors.bgColorPending) == 0)
-    return;
-  if (ctx.page.layout.pageLayoutPending == 1)
+void flushPendingGroups(ReaderContext &ctx) {
+  Text &t = *ctx.text;
+  const ParaGroup &para = t.format.para;
+  const CharGroup &chars = t.format.chars;
+  if (t.format.page.layout.pageLayoutPending == 1)
     writePageLayout(ctx);
   if (para.paraIndentPending == 1 || para.paraSpacingPending == 1 || para.lineSpacingPending == 1 ||
       para.tabStopsPending == 1)

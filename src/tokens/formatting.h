@@ -17,7 +17,18 @@ void registerSpecialFonts(ReaderContext &ctx);
 // The ten default stops at 0.5, 1.5, ... 9.5 inches; the rest cleared.
 void setDefaultTabs(ParaGroup &tabs);
 
-void flushPending(ReaderContext &ctx);
+// Writes the token of every group whose pending flag is up.
+void flushPendingGroups(ReaderContext &ctx);
+
+// Called before every text run and every piece of content, and mostly
+// nothing waits: one test of all the flags together passes over the rest.
+inline void flushPending(ReaderContext &ctx) {
+  const Formatting &f = ctx.text->format;
+  if ((f.page.layout.pageLayoutPending | f.para.paraIndentPending | f.para.paraSpacingPending |
+       f.para.lineSpacingPending | f.para.tabStopsPending | f.chars.font.fontPending |
+       f.chars.colors.fgColorPending | f.chars.colors.bgColorPending) != 0)
+    flushPendingGroups(ctx);
+}
 void writePageLayout(ReaderContext &ctx);
 void flushParagraph(ReaderContext &ctx);
 void flushCharacter(ReaderContext &ctx);

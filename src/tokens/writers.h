@@ -2,6 +2,7 @@
 // the cursor just after it. Integers are little-endian and unaligned.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -50,11 +51,26 @@ inline std::uint32_t outputLength(const ReaderContext &ctx) {
 
 inline bool outputFull(const ReaderContext &ctx) { return outputLength(ctx) >= kOutputLimit; }
 
+// A call stops writing once its buffer holds kOutputLimit bytes, and the
+// step under way adds at most XYW_MAX_STEP_OUTPUT: every token must still
+// fit the XYW_MIN_OUTPUT_BUFFER bytes a host provides. Checked where each
+// token is written, in debug builds.
+inline void expectRoom([[maybe_unused]] const ReaderContext &ctx,
+                       [[maybe_unused]] std::uint64_t size) {
+  assert(outputLength(ctx) + size <= XYW_MIN_OUTPUT_BUFFER &&
+         "one step wrote more than XYW_MAX_STEP_OUTPUT bytes");
+}
+
 void writeText(ReaderContext &ctx, const void *bytes, std::uint32_t count);
 void writeParaEnd(ReaderContext &ctx);
 void writePageBreak(ReaderContext &ctx);
 void writeTab(ReaderContext &ctx);
-void writeAttribute(ReaderContext &ctx, std::uint32_t code);
+inline void writeAttribute(ReaderContext &ctx, std::uint32_t code) {
+  expectRoom(ctx, 5);
+  std::uint8_t *p = ctx.out;
+  *p = XYW_TOKEN_ATTRIBUTE;
+  ctx.out = storeU32(p + 1, code);
+}
 void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size);
 void writeColor(ReaderContext &ctx, std::uint32_t which, std::uint32_t color);
 void writeParaIndent(ReaderContext &ctx, double left, double right, double firstLine,
@@ -71,6 +87,20 @@ void writeStreamReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t pa
 void writeFieldReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t format,
                          std::uint32_t fieldSize);
 void writeColumnBreak(ReaderContext &ctx);
+// Columns token, start form: the measures and the spacing values of CT.
+void writeColumns(ReaderContext &ctx, const std::uint32_t *measures, std::uint32_t count,
+                  std::uint32_t halfGutterA, std::uint32_t etValue, std::uint32_t halfGutterB,
+                  std::uint32_t eeValue, std::uint32_t lead, std::uint8_t tableFlag);
+// Columns token, end form (no columns).
+void writeColumnsEnd(ReaderContext &ctx);
+// Table token, definition form: the columns' widths and the gutter.
+void writeTable(ReaderContext &ctx, const std::uint32_t *widths, std::uint32_t count,
+                std::uint8_t flags, std::uint32_t gutter);
+// Table token with a count and nothing else: 0 (SN0) or 0xFFFFFFFF (BC).
+void writeTableCount(ReaderContext &ctx, std::uint32_t count);
+// Graphic token: the file's name and the size in twips.
+void writeGraphic(ReaderContext &ctx, const char *name, std::uint32_t length, std::int32_t width,
+                  std::int32_t height);
 // Text token holding a number in decimal digits.
 void writeDecimalText(ReaderContext &ctx, std::int32_t value);
 

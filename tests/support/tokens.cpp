@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "note_section.h"
+#include "note_layout.h"
 
 namespace xyw::test {
 

@@ -1,10 +1,10 @@
-#include "commands/reader.h"
+#include "commands/item_reader.h"
 
 #include "commands/arguments.h"
-#include "commands/handlers.h"
-#include "commands/input.h"
+#include "commands/command_table.h"
 #include "commands/styles.h"
-#include "commands/table.h"
+#include "commands/targets.h"
+#include "scanner/window.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -14,30 +14,33 @@ namespace {
 void clearName(CommandGroup &c) {
   c.cmdName[0] = '\0';
   c.nameLength = 0;
-  c.found = 0;
-  c.letterPending = 0;
+  c.rowFound = 0;
+  c.loneC = 0;
 }
 
 // The clean-up after every item: name and argument text emptied, the
 // argument buffer kept for the next item.
 void endItem(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
   clearName(c);
   clearArguments(ctx);
   c.skipNested = 0;
   c.cmdState = 0;
   c.fieldCount = 0;
-  c.checkNext = 0;
-  c.commaPending = 0;
+  c.afterCopiedByte = 0;
+  c.tabCommaPending = 0;
   c.handlerResume = 0;
-  c.captureCount = 0;
+  c.capture = Capture::Undecided;
+  c.prefixLength = 0;
   c.step = CommandStep::ItemStart;
 }
 
 // The command's closing 0xAF (or the end of the text) also ends a style or
 // note format definition that its items were writing.
 void endCommand(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
   c.inCommand = 0;
   c.cmdState = 0;
   c.step = CommandStep::ItemStart;
@@ -49,17 +52,18 @@ void endCommand(ReaderContext &ctx) {
 // Appends capital letters to the mnemonic until a row matches. Returns
 // false when the window ran out before the mnemonic was decided.
 bool collectMnemonic(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
   for (;;) {
-    if (windowExhausted(ctx))
+    if (windowExhausted(t))
       return false;
-    const std::uint8_t b = *ctx.in;
-    if (c.letterPending != 0) {
+    const std::uint8_t b = *t.in;
+    if (c.loneC != 0) {
       // A lone "C" is looked up only before a digit, so that CO and CT
       // are reached.
-      c.letterPending = 0;
+      c.loneC = 0;
       if (isDigit(b) && lookupCommand(ctx) != 0) {
-        c.found = 1;
+        c.rowFound = 1;
         break;
       }
     }
@@ -67,42 +71,40 @@ bool collectMnemonic(ReaderContext &ctx) {
       break;
     c.cmdName[c.nameLength++] = static_cast<char>(b);
     c.cmdName[c.nameLength] = '\0';
-    consume(ctx);
+    consume(t);
     if (c.nameLength == 1 && b == 'C') {
-      c.letterPending = 1;
+      c.loneC = 1;
       continue;
     }
     if (lookupCommand(ctx) != 0) {
-      c.found = 1;
+      c.rowFound = 1;
       break;
     }
   }
-  if (c.found == 0) {
-    c.cmdHandler = skipCommand;
-    c.cmdMaxFields = 0;
-  }
+  if (c.rowFound == 0)
+    c.row = &skipRow();
   return true;
 }
 
 // Passes over a tab-delimited span up to and including its closing tab.
 // Returns false when the window ran out inside it.
 bool passSpan(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
-  while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.in;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
+  while (!windowExhausted(t)) {
+    const std::uint8_t b = *t.in;
     if (b == kEndOfFile)
       break;
-    consume(ctx);
+    consume(t);
     if (b == 0x09) {
       c.boundaryPending = 0;
       break;
     }
   }
-  if (c.boundaryPending != 0 && windowExhausted(ctx))
+  if (c.boundaryPending != 0 && windowExhausted(t))
     return false;
   c.boundaryPending = 0;
-  c.cmdHandler = skipCommand;
-  c.cmdMaxFields = 0;
+  c.row = &skipRow();
   return true;
 }
 
@@ -110,94 +112,88 @@ bool passSpan(ReaderContext &ctx) {
 // counting nested delimiters; the bytes count toward the latest header or
 // footer range. Returns Pending when the window ran out.
 Collect passNested(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
   // Only a range that was recorded for the latest header or footer grows.
-  StreamRange *range =
-      ctx.streams != nullptr && ctx.streamCount > 0 && ctx.streamRecorded == ctx.streamCount
-          ? &ctx.streams[ctx.streamCount - 1]
-          : nullptr;
-  while (!windowExhausted(ctx)) {
-    const std::uint32_t left = windowLeft(ctx);
+  StreamRange *range = ctx.doc.streams != nullptr && ctx.doc.streamCount > 0 &&
+                               ctx.doc.streamRecorded == ctx.doc.streamCount
+                           ? &ctx.doc.streams[ctx.doc.streamCount - 1]
+                           : nullptr;
+  while (!windowExhausted(t)) {
+    const std::uint32_t left = windowLeft(t);
     std::uint32_t n = 0;
-    while (n < left && ctx.in[n] != kCommandOpen && ctx.in[n] != kCommandClose &&
-           ctx.in[n] != kEndOfFile)
+    while (n < left && t.in[n] != kCommandOpen && t.in[n] != kCommandClose && t.in[n] != kEndOfFile)
       ++n;
     if (range != nullptr)
       range->length += n;
-    advance(ctx, n);
+    advance(t, n);
     if (n == left)
       break;
-    const std::uint8_t b = *ctx.in;
-    if (b == kEndOfFile)
+    const std::uint8_t b = *t.in;
+    if (b == kEndOfFile) {
+      // The header or footer text that RH or RF passes over never ends.
+      recordFailure(ctx, FailureKind::CutCommand);
       return Collect::Failed;
+    }
     if (b == kCommandClose && c.skipDepth == 1)
       return Collect::Done;
     c.skipDepth = b == kCommandOpen ? c.skipDepth + 1 : c.skipDepth - 1;
     if (range != nullptr)
       range->length += 1;
-    consume(ctx);
+    consume(t);
   }
   return Collect::Pending;
 }
 
 } // namespace
 
-void clearArguments(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+void clearArguments(CommandGroup &c) {
   if (c.cmdArgs != nullptr)
     c.cmdArgs[0] = '\0';
   c.cmdArgsLength = 0;
 }
 
-void resetCommandState(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
-  clearName(c);
-  clearArguments(ctx);
-  c.cmdHandler = nullptr;
-  c.cmdMaxFields = 0;
-  c.inCommand = 0;
-  c.inStyleDefinition = 0;
-  c.inNoteFormat = 0;
-  c.skipNested = 0;
-  c.boundaryPending = 0;
-  c.cmdState = 0;
-  c.step = CommandStep::ItemStart;
-  c.fieldCount = 0;
-  c.checkNext = 0;
-  c.commaPending = 0;
-  c.lastByte = 0;
-  c.skipDepth = 0;
-  c.handlerResume = 0;
-  c.captureCount = 0;
-  ctx.argsContinued = 0;
-  ctx.footnoteStart = 0;
-  ctx.footnoteDepth = 1;
+void clearArguments(ReaderContext &ctx) { clearArguments(ctx.text->cmd); }
+
+void resetCommandState(CommandGroup &c) {
+  // Everything but the argument buffer, which is kept for the next text.
+  char *args = c.cmdArgs;
+  const std::uint32_t capacity = c.cmdArgsCapacity;
+  c = CommandGroup{};
+  c.cmdArgs = args;
+  c.cmdArgsCapacity = capacity;
+  clearArguments(c);
+  c.footnoteDepth = 1;
 }
 
 int lookupCommand(ReaderContext &ctx) {
-  const CommandRow *row = findCommand(ctx.cmd.cmdName, ctx.cmd.nameLength);
+  Text &t = *ctx.text;
+  const CommandRow *row = findCommand(t.cmd.cmdName, t.cmd.nameLength);
   if (row == nullptr)
     return 0;
-  ctx.cmd.cmdHandler = row->handler;
-  ctx.cmd.cmdMaxFields = row->maxFields;
+  t.cmd.row = row;
   return 1;
 }
 
-int skipCommand(ReaderContext &ctx) {
-  while (!windowExhausted(ctx)) {
-    const std::uint8_t b = *ctx.in;
+int skipCommand(ReaderContext &ctx, const Item &) {
+  Text &t = *ctx.text;
+  while (!windowExhausted(t)) {
+    const std::uint8_t b = *t.in;
     if (b == kEndOfFile || b == kCommandClose)
       return kDone;
     // A capital letter right after a comma begins the next item.
-    if (isCapital(b) && ctx.cmd.lastByte == ',')
+    if (isCapital(b) && t.cmd.lastByte == ',')
       return kDone;
-    consume(ctx);
+    consume(t);
   }
   return kNeedInput;
 }
 
 int readEmbeddedCommand(ReaderContext &ctx) {
-  CommandGroup &c = ctx.cmd;
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
+  if (c.inCommand == 0)
+    c.commandOffset = inputOffset(t);
   c.inCommand = 1;
   int result = kDone;
   for (;;) {
@@ -206,9 +202,9 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     // through it to the step it stored.
     switch (c.step) {
     case CommandStep::ItemStart: {
-      if (windowExhausted(ctx))
+      if (windowExhausted(t))
         return kDone;
-      const std::uint8_t b = *ctx.in;
+      const std::uint8_t b = *t.in;
       // The command's end is taken even with the output full: at the end of
       // the text no later window would come to close it.
       if (b == kCommandClose || b == kEndOfFile) {
@@ -222,23 +218,23 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       // The command's own 0xAE, or a nested one where an item could begin:
       // its 0xAF ends this command too.
       if (b == kCommandOpen)
-        consume(ctx);
+        consume(t);
       c.step = CommandStep::ItemComma;
       [[fallthrough]];
     }
     case CommandStep::ItemComma:
-      if (windowExhausted(ctx))
+      if (windowExhausted(t))
         return kDone;
-      if (*ctx.in == ',')
-        consume(ctx);
+      if (*t.in == ',')
+        consume(t);
       c.step = CommandStep::MnemonicStart;
       [[fallthrough]];
     case CommandStep::MnemonicStart:
-      if (windowExhausted(ctx))
+      if (windowExhausted(t))
         return kDone;
       c.cmdState = 1;
-      if (*ctx.in == 0x09) {
-        consume(ctx);
+      if (*t.in == 0x09) {
+        consume(t);
         c.boundaryPending = 1;
         c.step = CommandStep::Span;
         goto span;
@@ -252,15 +248,15 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       c.step = CommandStep::AfterMnemonic;
       [[fallthrough]];
     case CommandStep::AfterMnemonic: {
-      if (windowExhausted(ctx))
+      if (windowExhausted(t))
         return kDone;
-      const std::uint8_t b = *ctx.in;
+      const std::uint8_t b = *t.in;
       if (b == ',' || b == kCommandClose || b == kEndOfFile) {
         c.step = CommandStep::Dispatch;
         goto dispatch;
       }
-      if (c.cmdHandler == handleFN) {
-        // FN's text keeps its nested commands (the handler stands for the row).
+      if (c.row->form == ArgumentForm::FootnoteText) {
+        // FN's text keeps its nested commands.
         beginFootnoteText(ctx);
         c.step = CommandStep::FootnoteArgs;
         goto arguments;
@@ -270,10 +266,10 @@ int readEmbeddedCommand(ReaderContext &ctx) {
       [[fallthrough]];
     }
     case CommandStep::ArgsStart:
-      if (windowExhausted(ctx))
+      if (windowExhausted(t))
         return kDone;
-      if (*ctx.in == '=')
-        consume(ctx);
+      if (*t.in == '=')
+        consume(t);
       c.step = CommandStep::Args;
       [[fallthrough]];
     case CommandStep::Args:
@@ -294,17 +290,17 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     case CommandStep::Handler: {
     dispatch:
       if (c.step == CommandStep::Handler) {
-        if (windowExhausted(ctx))
+        if (windowExhausted(t))
           return kDone;
         c.handlerResume = 1;
       } else {
         c.handlerResume = 0;
       }
       c.cmdState = 3;
-      result = c.cmdHandler(ctx);
+      result = c.row->handler(ctx, currentItem(ctx, *c.row));
       if (result == kNeedInput) {
         // Only a handler that met the end of the window waits for more.
-        if (windowExhausted(ctx)) {
+        if (windowExhausted(t)) {
           c.step = CommandStep::Handler;
           return kDone;
         }

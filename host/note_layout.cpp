@@ -1,4 +1,4 @@
-#include "note_section.h"
+#include "note_layout.h"
 
 namespace xyw::host::notes {
 

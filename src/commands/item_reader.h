@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "reader/context.h"
+#include "commands/item.h"
 
 namespace xyw {
 
@@ -16,17 +16,20 @@ namespace xyw {
 // call goes on where this one stopped.
 int readEmbeddedCommand(ReaderContext &ctx);
 
-// Searches the command table for cmdName; on a match sets cmdHandler and
-// cmdMaxFields and returns 1, else returns 0.
+// Searches the command table for cmdName; on a match sets the item's row
+// and returns 1, else returns 0.
 int lookupCommand(ReaderContext &ctx);
 
-// The handler of unrecognised items and of GB, GS and TM.
-int skipCommand(ReaderContext &ctx);
+// The handler of unrecognised items and of GB, GS and TM: passes over the
+// item's bytes up to the command's end or the next item.
+int skipCommand(ReaderContext &ctx, const Item &item);
 
-// Forgets any command in progress (a new stream, a note's text).
-void resetCommandState(ReaderContext &ctx);
+// Forgets any command in progress (a new text: a document, a sub-document,
+// a note's text); the argument buffer is kept.
+void resetCommandState(CommandGroup &c);
 
 // Empties the argument text without releasing its buffer.
+void clearArguments(CommandGroup &c);
 void clearArguments(ReaderContext &ctx);
 
 } // namespace xyw

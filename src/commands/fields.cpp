@@ -1,4 +1,4 @@
-#include "commands/measure.h"
+#include "commands/fields.h"
 
 #include <charconv>
 #include <cmath>
@@ -122,7 +122,8 @@ double lookupUnit(const char *name) {
   return kUnknownUnit;
 }
 
-int readMeasurement(ReaderContext &ctx, const char **cursor, double *number, double *factor) {
+int readMeasurement(double defaultUnit, bool tabMode, const char **cursor, double *number,
+                    double *factor) {
   if (cursor == nullptr || *cursor == nullptr)
     return 0;
   const char *text = *cursor;
@@ -134,8 +135,8 @@ int readMeasurement(ReaderContext &ctx, const char **cursor, double *number, dou
   int unitLength = 0;
   while (unitLength < 2 && !endsField(*p))
     unit[unitLength++] = *p++;
-  const double unitFactor = unitLength == 0 ? ctx.defaultUnit : lookupUnit(unit);
-  if (ctx.tabParsing != 1) {
+  const double unitFactor = unitLength == 0 ? defaultUnit : lookupUnit(unit);
+  if (!tabMode) {
     while (!endsField(*p))
       ++p;
     if (*p == ',')
@@ -145,6 +146,17 @@ int readMeasurement(ReaderContext &ctx, const char **cursor, double *number, dou
   *number = value;
   *factor = unitFactor;
   return 1;
+}
+
+void next(Fields &f) {
+  readMeasurement(f.ctx->doc.defaultUnit, f.tabMode, &f.cursor, &f.number, &f.factor);
+}
+
+bool unitKnown(Fields &f) {
+  if (f.factor != kUnknownUnit)
+    return true;
+  recordFailure(*f.ctx, FailureKind::UnknownUnit);
+  return false;
 }
 
 } // namespace xyw

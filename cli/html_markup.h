@@ -1,0 +1,35 @@
+// Putting what a document holds into HTML and CSS: escaped text, CSS
+// strings, lengths, colours and font families, and the src of a graphic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace xyw::cli {
+
+// Escapes text for HTML content and attribute values (& < > " ').
+std::string htmlEscape(const std::string &utf8);
+
+// A CSS string literal, quoted with ', in which every character but
+// letters, digits and the space is written as a CSS escape: safe in a
+// style attribute and in a style element.
+std::string cssString(const std::string &utf8);
+
+// Twips as CSS points, e.g. "36pt", "-12.5pt".
+std::string cssPoints(double twips);
+
+// A COLORREF (0x00BBGGRR) as "#rrggbb".
+std::string cssColor(std::uint32_t colorref);
+
+// A font name as a CSS font-family list with a generic family behind it.
+std::string fontFamily(const std::string &name);
+
+// Windows-1252 bytes (file names, note mark labels) as visible UTF-8.
+std::string decode1252(const std::string &bytes);
+
+// The src of a graphic's file name: a single relative file name,
+// percent-encoded; empty when the name could point anywhere else (a
+// scheme, a directory, "..", a leading dot, control characters).
+std::string graphicSource(const std::string &name);
+
+} // namespace xyw::cli

@@ -1,0 +1,50 @@
+// The input window: the bytes of the text's block that this call has not
+// consumed, from `in` on. The scanner fills it; the command reader and the
+// handlers that look past their item consume it, byte by byte, and never
+// look beyond its end.
+#pragma once
+
+#include <cstdint>
+
+#include "reader/context.h"
+
+namespace xyw {
+
+inline std::uint32_t windowLeft(const Text &t) { return t.blockLen - t.blockPos; }
+inline std::uint32_t windowLeft(const ReaderContext &ctx) { return windowLeft(*ctx.text); }
+
+inline bool windowExhausted(const Text &t) { return t.blockPos >= t.blockLen; }
+inline bool windowExhausted(const ReaderContext &ctx) { return windowExhausted(*ctx.text); }
+
+// The byte at `in`; only while the window is not exhausted.
+inline std::uint8_t current(const ReaderContext &ctx) { return *ctx.text->in; }
+
+// Consumes n bytes of the window (n at most windowLeft).
+inline void advance(Text &t, std::uint32_t n) {
+  if (n == 0)
+    return;
+  t.in += n;
+  t.blockPos += n;
+  t.cmd.lastByte = t.in[-1];
+}
+inline void advance(ReaderContext &ctx, std::uint32_t n) { advance(*ctx.text, n); }
+
+inline void consume(Text &t) { advance(t, 1); }
+inline void consume(ReaderContext &ctx) { advance(*ctx.text, 1); }
+
+// File offset of the byte at `in`.
+inline std::uint32_t inputOffset(const Text &t) {
+  if (t.atTextEnd != 0)
+    return t.input.readOffset;
+  return t.input.readOffset - (t.blockLen - t.blockPos);
+}
+inline std::uint32_t inputOffset(const ReaderContext &ctx) { return inputOffset(*ctx.text); }
+
+inline bool isCapital(std::uint8_t b) { return b >= 'A' && b <= 'Z'; }
+inline bool isDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+inline constexpr std::uint8_t kCommandOpen = 0xAE;
+inline constexpr std::uint8_t kCommandClose = 0xAF;
+inline constexpr std::uint8_t kEndOfFile = 0x1A;
+
+} // namespace xyw

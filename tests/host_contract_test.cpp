@@ -1,0 +1,413 @@
+// What a host may do and what it can rely on, through the public interface:
+// streams that give fewer bytes than asked, a reading that has failed, a
+// buffer that already holds bytes; and the content that the formatting
+// given before it must precede, whatever window cuts it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host_kit.h"
+#include "support/tokens.h"
+#include "token_decoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace xyw::test;
+using xyw::host::Allocator;
+using xyw::host::DocumentReading;
+using xyw::host::FontTable;
+using xyw::host::MemoryStream;
+
+// A stream over bytes that gives at most `cap` bytes a read, and stops a
+// read at each of `cuts` (file offsets), as a pipe or a socket may: a short
+// read is not the end of the stream.
+class ChunkedStream {
+public:
+  ChunkedStream(std::string bytes, std::uint32_t cap, std::vector<std::uint32_t> cuts = {})
+      : bytes_(std::move(bytes)), cap_(cap), cuts_(std::move(cuts)) {
+    stream_.base.read = &ChunkedStream::read;
+    stream_.base.seek = &ChunkedStream::seek;
+    stream_.base.tell = &ChunkedStream::tell;
+    stream_.self = this;
+  }
+  ChunkedStream(const ChunkedStream &) = delete;
+  ChunkedStream &operator=(const ChunkedStream &) = delete;
+
+  HostStream *stream() { return &stream_.base; }
+
+private:
+  struct Stream {
+    HostStream base;
+    ChunkedStream *self;
+  };
+  static ChunkedStream &of(HostStream *s) { return *reinterpret_cast<Stream *>(s)->self; }
+
+  static std::uint32_t XYW_CALL read(HostStream *s, void *buffer, std::uint32_t count) {
+    ChunkedStream &c = of(s);
+    std::uint64_t n = std::min<std::uint64_t>({count, c.cap_, c.bytes_.size() - c.position_});
+    for (const std::uint32_t cut : c.cuts_)
+      if (cut > c.position_ && cut - c.position_ < n)
+        n = cut - c.position_;
+    std::memcpy(buffer, c.bytes_.data() + c.position_, n);
+    c.position_ += n;
+    return static_cast<std::uint32_t>(n);
+  }
+  static std::int32_t XYW_CALL seek(HostStream *s, std::int32_t offset, std::uint32_t origin) {
+    ChunkedStream &c = of(s);
+    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(c.bytes_.size()) : 0;
+    const std::int64_t target = base + offset;
+    if (target < 0 || target > static_cast<std::int64_t>(c.bytes_.size()))
+      return 0;
+    c.position_ = static_cast<std::uint64_t>(target);
+    return 1;
+  }
+  static std::uint32_t XYW_CALL tell(HostStream *s) {
+    return static_cast<std::uint32_t>(of(s).position_);
+  }
+
+  Stream stream_{};
+  std::string bytes_;
+  std::uint32_t cap_;
+  std::vector<std::uint32_t> cuts_;
+  std::uint64_t position_ = 0;
+};
+
+// A whole reading, main text and every header and footer, with the Text
+// runs merged: where a window or a call cuts a run is not part of it.
+struct Merged {
+  bool ok = false;
+  std::string main;
+  std::vector<std::string> subs;
+  std::size_t leaks = 0;
+  int badFrees = 0;
+};
+
+Merged readMerged(HostStream *stream) {
+  Allocator allocator;
+  FontTable fonts;
+  const DocumentReading r = xyw::host::readDocument(stream, allocator, fonts);
+  Merged m;
+  m.ok = r.main.ok;
+  m.main = describe(mergedTokens(r.main.tokens));
+  for (const auto &sub : r.subDocuments)
+    m.subs.push_back(describe(mergedTokens(sub.tokens)));
+  m.leaks = allocator.liveBlocks();
+  m.badFrees = allocator.badFrees();
+  return m;
+}
+
+Merged readWhole(const std::string &bytes) {
+  MemoryStream stream(bytes);
+  return readMerged(stream.stream());
+}
+
+void expectSameReading(const Merged &got, const Merged &want) {
+  EXPECT_EQ(got.ok, want.ok);
+  EXPECT_EQ(got.main, want.main);
+  EXPECT_EQ(got.subs, want.subs);
+  EXPECT_EQ(got.leaks, 0u);
+  EXPECT_EQ(got.badFrees, 0);
+}
+
+// A document of about 10 KB with something of everything across its blocks.
+std::string mixedDocument() {
+  const std::string escapes = std::string("\xFF") + "9C\x82" + std::string("\xFE\x27\x00", 3);
+  std::string d = doc("{RHA1;Page header {MDBO}bold{MDNM}}{FM2SZ8}");
+  for (int i = 0; i < 60; ++i) {
+    d += "Line " + std::to_string(i) + doc(" with {MDIT}some{MDNM} text,\ttabbed");
+    if (i % 7 == 0)
+      d += doc("{FN2 a note of line " + std::to_string(i) + "}");
+    if (i % 5 == 0)
+      d += doc("{LM1IN;TS1IN,2INR}") + escapes;
+    d += "\r\n";
+  }
+  return d + "\x1A";
+}
+
+std::vector<std::pair<std::string, std::string>> shippedDocuments() {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const char *dir : {"examples", "fuzz/corpus"}) {
+    const fs::path path = fs::path(XYW_SOURCE_DIR) / dir;
+    if (!fs::is_directory(path))
+      continue;
+    for (const auto &entry : fs::directory_iterator(path)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".xyw")
+        continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      found.emplace_back(entry.path().filename().string(),
+                         std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(ShortReads, GiveTheSameDocumentAsWholeReads) {
+  auto documents = shippedDocuments();
+  documents.emplace_back("mixed", mixedDocument());
+  ASSERT_GT(documents.size(), 3u);
+  for (const auto &[name, bytes] : documents) {
+    const Merged whole = readWhole(bytes);
+    for (const std::uint32_t cap : {1u, 7u, 100u, 4095u}) {
+      SCOPED_TRACE(name + ", reads of at most " + std::to_string(cap) + " bytes");
+      ChunkedStream stream(bytes, cap);
+      expectSameReading(readMerged(stream.stream()), whole);
+    }
+  }
+}
+
+// A stream that claims more bytes than it holds: the read at its real end
+// returns 0.
+class TruncatedStream {
+public:
+  TruncatedStream(std::string bytes, std::uint32_t claimed)
+      : bytes_(std::move(bytes)), claimed_(claimed) {
+    stream_.base.read = &TruncatedStream::read;
+    stream_.base.seek = &TruncatedStream::seek;
+    stream_.base.tell = &TruncatedStream::tell;
+    stream_.self = this;
+  }
+  HostStream *stream() { return &stream_.base; }
+
+private:
+  struct Stream {
+    HostStream base;
+    TruncatedStream *self;
+  };
+  static TruncatedStream &of(HostStream *s) { return *reinterpret_cast<Stream *>(s)->self; }
+  static std::uint32_t XYW_CALL read(HostStream *s, void *buffer, std::uint32_t count) {
+    TruncatedStream &t = of(s);
+    const auto n = std::min<std::uint64_t>(count, t.bytes_.size() - t.position_);
+    std::memcpy(buffer, t.bytes_.data() + t.position_, n);
+    t.position_ += n;
+    return static_cast<std::uint32_t>(n);
+  }
+  static std::int32_t XYW_CALL seek(HostStream *s, std::int32_t offset, std::uint32_t origin) {
+    TruncatedStream &t = of(s);
+    t.atClaimedEnd_ = origin == 2;
+    t.position_ = origin == 2 ? t.bytes_.size() : std::min<std::uint64_t>(offset, t.bytes_.size());
+    return 1;
+  }
+  static std::uint32_t XYW_CALL tell(HostStream *s) {
+    TruncatedStream &t = of(s);
+    return t.atClaimedEnd_ ? t.claimed_ : static_cast<std::uint32_t>(t.position_);
+  }
+
+  Stream stream_{};
+  std::string bytes_;
+  std::uint32_t claimed_;
+  std::uint64_t position_ = 0;
+  bool atClaimedEnd_ = false;
+};
+
+TEST(ShortReads, AReadOfNothingBeforeTheEndStillFails) {
+  // 6000 bytes claimed, 5000 held: the read at 5000 gives nothing, which is
+  // a failure, not the end of the text.
+  TruncatedStream stream(std::string(5000, 'a'), 6000);
+  Allocator allocator;
+  FontTable fonts;
+  const DocumentReading r = xyw::host::readDocument(stream.stream(), allocator, fonts);
+  EXPECT_FALSE(r.main.ok);
+  ASSERT_FALSE(r.main.calls.empty());
+  EXPECT_EQ(r.main.calls.back().result, 0);
+  EXPECT_LT(r.main.calls.back().percent, 100u);
+  EXPECT_EQ(allocator.liveBlocks(), 0u);
+}
+
+// Documents whose reading fails, each at some call.
+struct FailingCase {
+  const char *name;
+  std::string bytes;
+  int failReadsFrom = 0; // the stream's n-th read and later ones fail
+};
+
+void PrintTo(const FailingCase &c, std::ostream *os) { *os << c.name; }
+
+class FailedReading : public ::testing::TestWithParam<FailingCase> {};
+
+TEST_P(FailedReading, StaysFailedUntilTheNextDocument) {
+  const FailingCase &c = GetParam();
+  MemoryStream stream(c.bytes);
+  stream.failReadsFrom(c.failReadsFrom);
+  Session s(stream.stream());
+  ASSERT_NE(s.context(), nullptr);
+  const auto calls = s.fillToEnd([] { return 0; });
+  ASSERT_FALSE(calls.empty());
+  ASSERT_EQ(calls.back().result, 0) << "the reading was expected to fail";
+
+  // Every later call fails too and touches nothing: no text after the fault
+  // comes out as if the document went on from there.
+  ReaderInterface reader = xyw::host::reader();
+  for (int again = 0; again < 3; ++again) {
+    std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER, 0xEE);
+    std::uint32_t length = 0, percent = 42;
+    EXPECT_EQ(reader.fillBuffer(s.context(), buffer.data(), &length, &percent, 0), 0);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(percent, 42u);
+    EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0xEE), static_cast<long>(buffer.size()));
+  }
+
+  // A new document on the same context reads as on a fresh one.
+  MemoryStream next(doc("fresh {MDBO}start{MDNM}\r\n"));
+  ASSERT_EQ(reader.initDoc(s.context(), 0, 0, next.stream()), 1);
+  const auto again = s.fillToEnd([] { return 0; });
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(again.back().result, 1);
+  EXPECT_EQ(again.back().percent, 100u);
+  EXPECT_EQ(describe(mergedTokens(afterDefaults(concatenated(again)))),
+            describe(mergedTokens(mainTokens("fresh {MDBO}start{MDNM}\r\n"))));
+
+  s.free();
+  EXPECT_EQ(s.allocator.liveBlocks(), 0u);
+  EXPECT_EQ(s.allocator.badFrees(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailedReading,
+    ::testing::Values(FailingCase{"unknown_unit", doc("before{LM1XX}after")},
+                      FailingCase{"unknown_unit_in_a_later_block",
+                                  std::string(5000, 'a') + doc("{LM1XX}") + std::string(5000, 'b')},
+                      FailingCase{"text_ends_inside_arguments", doc("text{LM1IN")},
+                      FailingCase{"note_never_closed", doc("text{FN1 open note")},
+                      FailingCase{"stream_fails", std::string(9000, 'a'), 2},
+                      FailingCase{"inside_a_note", doc("x{FN1 note {LM2XX} text}y\r\n")}),
+    [](const ::testing::TestParamInfo<FailingCase> &info) { return std::string(info.param.name); });
+
+TEST(HeldBytes, UpToTheLimitTheCallAppends) {
+  // 4096 held bytes are still a buffer with room for one step: the call
+  // appends its tokens and leaves the held ones alone.
+  MemoryStream stream("x");
+  Session s(stream.stream());
+  std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER, 0xEE);
+  ReaderInterface reader = xyw::host::reader();
+  std::uint32_t length = XYW_OUTPUT_LIMIT, percent = 0;
+  ASSERT_EQ(reader.fillBuffer(s.context(), buffer.data(), &length, &percent, 0), 1);
+  EXPECT_GT(length, XYW_OUTPUT_LIMIT);
+  EXPECT_LE(length, XYW_MIN_OUTPUT_BUFFER);
+  EXPECT_EQ(std::count(buffer.begin(), buffer.begin() + XYW_OUTPUT_LIMIT, 0xEE),
+            static_cast<long>(XYW_OUTPUT_LIMIT));
+}
+
+// Every cut of a document into two reads, at each of its bytes, reads as
+// the uncut document.
+void expectEveryCutReadsAsWhole(const std::string &bytes) {
+  const Merged whole = readWhole(bytes);
+  ASSERT_TRUE(whole.ok);
+  for (std::uint32_t cut = 1; cut < bytes.size(); ++cut) {
+    SCOPED_TRACE("window cut before byte " + std::to_string(cut));
+    ChunkedStream stream(bytes, 4096, {cut});
+    expectSameReading(readMerged(stream.stream()), whole);
+  }
+}
+
+struct ContentCase {
+  const char *name;
+  std::string document; // readable delimiters
+  std::string expected; // main tokens after the defaults
+};
+
+void PrintTo(const ContentCase &c, std::ostream *os) { *os << c.name; }
+
+class Content : public ::testing::TestWithParam<ContentCase> {};
+
+TEST_P(Content, ComesOutAsExpectedHoweverCut) {
+  const ContentCase &c = GetParam();
+  EXPECT_EQ(hex(mainTokens(c.document)), hex(c.expected));
+  expectEveryCutReadsAsWhole(doc(c.document));
+}
+
+// The host kit's font table numbers the fonts from 1 in the order of their
+// registration: Courier New 1, MS LineDraw 2, Symbol 3, Wingdings 4.
+constexpr std::uint32_t kCourier = 0;
+constexpr std::uint32_t kLineDraw = 1;
+constexpr std::uint32_t kSymbol = 2;
+const std::string big = font(kCourier, 24);
+
+// The note section of a document with one note in the default format.
+std::string noteSection(const std::string &noteText) {
+  std::vector<std::pair<std::uint8_t, std::int32_t>> stops;
+  for (int k = 0; k < 10; ++k)
+    stops.emplace_back(0, 720 + 1440 * k);
+  return paraEnd() + paraEnd() + text(std::string(20, '-')) + paraEnd() + paraIndent(0, 0, 0, 0) +
+         paraSpacing(0) + lineSpacing(0) + tabStops(stops) + font(kCourier, 10) + text("1") +
+         text(".") + paraEnd() + text(noteText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HexEscapes, Content,
+    ::testing::Values(ContentCase{"plain_character",
+                                  "VAT at 17\xFF"
+                                  "2E"
+                                  "5 per cent",
+                                  text("VAT at 17") + text(".") + text("5 per cent")},
+                      ContentCase{"pound_sign",
+                                  "\xFF"
+                                  "9C5",
+                                  text("\xA3") + text("5")},
+                      ContentCase{"tilde_is_a_character",
+                                  "a\xFF"
+                                  "7Eb",
+                                  text("a") + text("~") + text("b")},
+                      ContentCase{"line_drawing",
+                                  "\xFF"
+                                  "C4",
+                                  font(kLineDraw, 10) + text("\xC4") + font(kCourier, 10)},
+                      ContentCase{"delimiters_are_characters",
+                                  "\xFF"
+                                  "AE"
+                                  "MDBO\xFF"
+                                  "AFx",
+                                  text("\xAB") + text("MDBO") + text("\xBB") + text("x")},
+                      ContentCase{"named_end_of_file_byte_ends_nothing",
+                                  "a\xFF"
+                                  "1Ab",
+                                  text("a") + text("b")},
+                      ContentCase{"named_carriage_return_is_dropped",
+                                  "a\xFF"
+                                  "0Db",
+                                  text("a") + text("b")}),
+    [](const ::testing::TestParamInfo<ContentCase> &info) { return std::string(info.param.name); });
+
+// A font size pending before each kind of content is written before it.
+INSTANTIATE_TEST_SUITE_P(
+    FormattingFirst, Content,
+    ::testing::Values(
+        ContentCase{"translated_byte", "{SZ24PT}\x8E", big + text("\xC4")},
+        ContentCase{"drawn_byte", "{SZ24PT}\xC4",
+                    big + font(kLineDraw, 24) + text("\xC4") + font(kCourier, 24)},
+        ContentCase{"extended_character", std::string("{SZ24PT}\xFE\x27\x00", 11),
+                    big + font(kSymbol, 24) + text("A") + font(kCourier, 24)},
+        ContentCase{"hex_escape",
+                    "{SZ24PT}\xFF"
+                    "41",
+                    big + text("A")},
+        ContentCase{"date", "{FC}{DA}", paraIndent(0, 0, 0, 2) + fieldReference(5, 4)},
+        ContentCase{"page_number", "{SZ24PT}{PN}", big + fieldReference(3, 0)},
+        ContentCase{"second_page_number", "{SZ24PT}{FP}", big + fieldReference(4, 0)},
+        ContentCase{"note_mark", "{SZ24PT}{FN1 n}",
+                    big + attribute(0x8010) + text("1") + attribute(0x10) + noteSection(" n")},
+        ContentCase{"counter", "{SZ24PT}{C1}", big + text("1")},
+        ContentCase{"graphic", "{SZ24PT}{IGp.pcx,1,A 1INx1IN}",
+                    big + std::string("\x14p.pcx\0", 7) + u32le(1440) + u32le(1440) + u32le(1) +
+                        u32le(0) + u32le(100) + u32le(100) + std::string(32, '\0')},
+        // Announcements and style application still write where they stand.
+        ContentCase{"header_announcement", "{SZ24PT}{RHA1;h}x",
+                    streamReference(0, 2, 1) + big + text("x")}),
+    [](const ::testing::TestParamInfo<ContentCase> &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    RightMargin, Content,
+    ::testing::Values(ContentCase{"seven_inches", "{RM7IN}x",
+                                  pageLayout(12240, 15840, 1440, 1440, 720, 1152) + text("x")},
+                      ContentCase{"with_a_left_margin", "{LM1.25IN;RM7.25IN}x",
+                                  pageLayout(12240, 15840, 3240, 1440, 360, 1152) + text("x")}),
+    [](const ::testing::TestParamInfo<ContentCase> &info) { return std::string(info.param.name); });
+
+} // namespace
