@@ -24,6 +24,8 @@ inline constexpr std::size_t kRuleLength = 20;
 // The tokens of a note's opening after the ParaEnd that begins it: the
 // format, the number, the ".", the ParaEnd.
 inline constexpr std::size_t kOpeningLength = 8;
+inline constexpr std::size_t kFormatTokens = 5;
+inline constexpr std::size_t kNumberAt = 5; // in the opening
 
 // The twenty "-" of the rule.
 std::string rule();
