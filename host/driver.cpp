@@ -87,8 +87,12 @@ void Driver::start(HostStream *stream) {
   // Not cleared: the reader writes what a call reports, and nothing else
   // is read.
   buffer_.reset(new std::uint8_t[bufferBytes_ == 0 ? 1 : bufferBytes_]);
-  decodeMain_ = options_.readSubDocuments || callbacks_.token != nullptr ||
-                options_.checks.wholeTokens || options_.checks.registeredFonts;
+  // Tokens are decoded where anything needs them: the callback, the
+  // checks, and in the main text the announcements of sub-documents.
+  decodeSub_ =
+      callbacks_.token != nullptr || options_.checks.wholeTokens || options_.checks.registeredFonts;
+  decodeMain_ = decodeSub_ || options_.readSubDocuments;
+  decoding_ = decodeMain_;
   if (options_.faults.any()) {
     faulty_ = std::make_unique<FaultyStream>(stream, options_.faults);
     stream = faulty_->stream();
@@ -158,16 +162,12 @@ bool Driver::checkCall(const FillCall &call) {
   return true;
 }
 
-// Decodes a call's bytes where anything needs the tokens: the callback,
-// the checks, the announcements of the main text. False when they do not
+// Decodes a call's bytes and hands the tokens on; false when they do not
 // decode.
 bool Driver::decode(std::string_view bytes) {
   StreamReading &r = *current_;
   const bool isMain = current_ == &document_.main;
   const Checks &checks = options_.checks;
-  if (!(isMain ? decodeMain_
-               : callbacks_.token != nullptr || checks.wholeTokens || checks.registeredFonts))
-    return true;
   Decoded decoded = decodeTokens(bytes);
   for (Token &token : decoded.tokens) {
     token.offset += r.byteCount;
@@ -220,10 +220,9 @@ FillCall Driver::fill(std::string *append) {
     r.failed = true;
     r.failure = failure();
   }
-  const std::string_view bytes(reinterpret_cast<const char *>(buffer_.get()),
-                               call.length <= options_.bufferSize ? call.length : 0);
-  if (!checkCall(call))
+  if ((options_.checks.outputBound || call.length > options_.bufferSize) && !checkCall(call))
     return call;
+  const std::string_view bytes(reinterpret_cast<const char *>(buffer_.get()), call.length);
   if (call.result != 0) {
     if (options_.checks.monotonePercent && (call.percent > 100 || call.percent < before))
       broke(callText(r.callCount - 1) + " reported " + std::to_string(call.percent) +
@@ -235,7 +234,7 @@ FillCall Driver::fill(std::string *append) {
     r.tokens.append(bytes);
   if (append != nullptr)
     append->append(bytes);
-  const bool whole = decode(bytes);
+  const bool whole = !decoding_ || decode(bytes);
   r.byteCount += bytes.size();
   if (whole && callbacks_.call)
     callbacks_.call(r.section, call, bytes);
@@ -279,6 +278,7 @@ int Driver::open(std::uint32_t mode, std::uint32_t number) {
       if (s.stream == number)
         sub_.section = s;
     current_ = &sub_;
+    decoding_ = decodeSub_;
   }
   return result;
 }
@@ -290,6 +290,7 @@ int Driver::close(std::uint32_t mode) {
   if (mode == 0 || mode == 1) {
     sub_.closeResult = result;
     current_ = &document_.main;
+    decoding_ = decodeMain_;
   }
   return result;
 }
@@ -300,6 +301,7 @@ std::int32_t Driver::free() {
   document_.freeResult = table_.freeContext(ctx_);
   ctx_ = nullptr;
   current_ = &document_.main;
+  decoding_ = decodeMain_;
   if (options_.checks.noLeak && allocator_ != nullptr) {
     if (allocator_->liveBlocks() != 0)
       broke(std::to_string(allocator_->liveBlocks()) + " blocks (" +

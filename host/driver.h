@@ -211,7 +211,9 @@ private:
   DocumentReading document_;
   StreamReading sub_;
   StreamReading *current_ = &document_.main;
-  bool decodeMain_ = false;
+  bool decodeMain_ = false; // whether the main text's calls are decoded
+  bool decodeSub_ = false;  // and a sub-document's
+  bool decoding_ = false;   // the current section's
   std::vector<Section> announced_;
   std::string violation_;
 };
