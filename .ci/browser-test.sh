@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders xyw's HTML of two examples in headless Chromium and checks what a
-# reader sees (tests/browser/run.mjs). Installs Debian's chromium and the
-# pinned playwright-core when missing; playwright-core downloads no browser.
+# reader sees (tests/browser/run.mjs). Installs Debian's chromium (through
+# scripts/deps.sh) and the pinned playwright-core when missing;
+# playwright-core downloads no browser.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -10,18 +11,7 @@ export DEBIAN_FRONTEND=noninteractive
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 
 chromium_path=/usr/bin/chromium
-packages=()
-[[ -x $chromium_path ]] || packages+=(chromium)
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
-for p in cmake ninja-build g++ libcli11-dev nlohmann-json3-dev; do
-  dpkg -s "$p" >/dev/null 2>&1 || packages+=("$p")
-done
-if ((${#packages[@]} > 0)); then
-  echo "installing: ${packages[*]}"
-  apt-get update -q </dev/null
-  apt-get install -y -q --no-install-recommends "${packages[@]}" </dev/null
-fi
+bash scripts/deps.sh build browser
 "$chromium_path" --version 2>/dev/null || true
 
 (cd tests/browser && npm ci --no-audit --no-fund)

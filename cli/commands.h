@@ -16,4 +16,8 @@ void addTextCommand(CLI::App &app);
 // xyw html FILE... [-o OUT]: standalone HTML5 pages.
 void addHtmlCommand(CLI::App &app);
 
+// xyw odt, epub, docx, pdf FILE... [-o OUT]: documents for word processors
+// (in builds with the librevenge interface).
+void addDocumentCommands(CLI::App &app);
+
 } // namespace xyw::cli

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "convert_fields.h"
+#include "convert_office.h"
 #include "convert_render.h"
 #include "spool.h"
 
@@ -172,7 +173,9 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
                  options.date.c_str());
     return 2;
   }
-  const std::string ext = format == OutputFormat::Html ? ".html" : ".txt";
+  const std::string ext = isDocumentFormat(format)       ? documentExtension(format)
+                          : format == OutputFormat::Html ? ".html"
+                                                         : ".txt";
 
   // The files to convert; a directory stands for its regular files.
   std::vector<std::string> files;
@@ -259,7 +262,9 @@ int runConversion(OutputFormat format, const ConvertOptions &options) {
       // The document is rendered into spools as it is read; nothing is
       // written until it has been read to the end without a fault.
       std::unique_ptr<Conversion> conversion =
-          format == OutputFormat::Html ? makeHtmlConversion(mine) : makeTextConversion(mine);
+          isDocumentFormat(format) ? makeDocumentConversion(format, mine, !options.date.empty())
+          : format == OutputFormat::Html ? makeHtmlConversion(mine)
+                                         : makeTextConversion(mine);
       if (!conversion->read(job.input, error, update)) {
         progress.error(error);
         progress.done(i);

@@ -10,7 +10,7 @@
 
 namespace xyw::cli {
 
-enum class OutputFormat { Text, Html };
+enum class OutputFormat { Text, Html, Odt, Epub, Docx, Pdf };
 
 struct ConvertOptions {
   std::vector<std::string> inputs;

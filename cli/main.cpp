@@ -4,12 +4,16 @@
 #include "commands.h"
 
 int main(int argc, char **argv) {
-  CLI::App app{"xyw: read XyWrite 4 documents through the xywreader library"};
+  // Named here, not after argv[0], so that the usage line (and the manual
+  // page made from it) says "xyw" wherever the program lies.
+  CLI::App app{"xyw: read XyWrite 4 documents through the xywreader library", "xyw"};
+  app.set_version_flag("--version", "xyw " XYW_VERSION);
   app.require_subcommand(1);
   // One line per subcommand; each is defined in its own file.
   xyw::cli::addDumpCommand(app);
   xyw::cli::addTextCommand(app);
   xyw::cli::addHtmlCommand(app);
+  xyw::cli::addDocumentCommands(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {

@@ -1,21 +1,77 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, when any is
-# missing. Idempotent: does nothing on a machine that has them all.
+# missing: one apt-get update and one apt-get install for all of them.
+# Idempotent: does nothing on a machine that has them all.
+#
+#   bash scripts/deps.sh [GROUP|PACKAGE]...
+#
+# With no argument, the default build's group. The groups:
+#   build      the library, xyw and its manual page, the tests, the benchmarks
+#   i386       the 32-bit x86 Linux build (-m32)
+#   clang      the clang build and the fuzzers
+#   windows    the MinGW-w64 cross build of the DLL and Wine for its tests
+#   packaging  the consumer tests (pkg-config) and the Debian package (CPack)
+#   browser    the HTML check in headless Chromium (a node with its own npm
+#              will do)
+#   ci         every group above: what .ci/run needs
+# Any other argument is taken as a package name.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev libfmt-dev)
-if [ "$#" -gt 0 ]; then
-  packages+=("$@")
-fi
+# The librevenge interface and xyw odt/epub need the document libraries of
+# the second line; they are part of the default build.
+build=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libcli11-dev
+  nlohmann-json3-dev help2man librevenge-dev libodfgen-dev libepubgen-dev libzip-dev)
+i386=(g++-multilib)
+clang=(clang libclang-rt-14-dev)
+windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
+packaging=(pkgconf dpkg-dev file)
+# xyw docx and pdf run LibreOffice; its check reads the results back.
+office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils)
+
+((${#} > 0)) || set -- build
+wanted=()
+for arg in "$@"; do
+  case $arg in
+    build) wanted+=("${build[@]}") ;;
+    i386) wanted+=("${i386[@]}") ;;
+    clang) wanted+=("${clang[@]}") ;;
+    windows) wanted+=("${windows[@]}") ;;
+    packaging) wanted+=("${packaging[@]}") ;;
+    office) wanted+=("${office[@]}") ;;
+    browser) ;; # checked by what it runs, below
+    ci)
+      wanted+=("${build[@]}" "${i386[@]}" "${clang[@]}" "${windows[@]}" "${packaging[@]}"
+        "${office[@]}")
+      ;;
+    *) wanted+=("$arg") ;;
+  esac
+done
 
 missing=()
-for package in "${packages[@]}"; do
+for package in "${wanted[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
 done
-[ "${#missing[@]}" -eq 0 ] && exit 0
+for arg in "$@"; do
+  if [[ $arg == browser || $arg == ci ]]; then
+    [[ -x /usr/bin/chromium ]] || missing+=(chromium)
+    command -v node >/dev/null || missing+=(nodejs)
+    command -v npm >/dev/null || missing+=(npm)
+    break
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "packages: all present"
+  exit 0
+fi
+echo "packages: installing ${missing[*]}"
 
 sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+# wine32 comes from the i386 architecture.
+if [[ " ${missing[*]} " == *:i386\ * ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get update -q </dev/null
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends \
+  "${missing[@]}" </dev/null

@@ -159,8 +159,14 @@ TEST(ConvertCli, Help) {
   ScratchDir s;
   const ToolRun top = runXyw("--help", s.path());
   EXPECT_EQ(top.status, 0);
+  // The tool's own name, not the path it was run by: the manual page is
+  // made from this text.
+  EXPECT_NE(top.out.find("\nUsage: xyw [OPTIONS] SUBCOMMAND\n"), std::string::npos) << top.out;
   EXPECT_NE(top.out.find("text"), std::string::npos);
   EXPECT_NE(top.out.find("html"), std::string::npos);
+  const ToolRun version = runXyw("--version", s.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "xyw " XYW_VERSION "\n");
   for (const char *sub : {"text", "html"}) {
     const ToolRun run = runXyw(std::string(sub) + " --help", s.path());
     EXPECT_EQ(run.status, 0) << sub;

@@ -2,8 +2,6 @@
 // names and graphic names full of markup and CSS breakers come out as
 // plain text, and graphic names that could point anywhere but at a plain
 // file beside the page lose their src.
-#include <regex>
-
 #include "convert_support.h"
 #include "support/tokens.h"
 
@@ -27,14 +25,34 @@ std::size_t count(const std::string &haystack, const std::string &needle) {
   return n;
 }
 
-// The values of every attribute with this name.
+// The values of every attribute with this name. (Plain searches rather
+// than std::regex, whose compiler GCC 12 warns about under ASan:
+// -Wmaybe-uninitialized inside std::function.)
 std::vector<std::string> attributes(const std::string &html, const std::string &name) {
   std::vector<std::string> values;
-  const std::regex re(" " + name + "=\"([^\"]*)\"");
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator();
-       ++it)
-    values.push_back((*it)[1]);
+  const std::string start = " " + name + "=\"";
+  for (std::size_t at = html.find(start); at != std::string::npos; at = html.find(start, at)) {
+    at += start.size();
+    const std::size_t end = html.find('"', at);
+    if (end == std::string::npos)
+      break;
+    values.push_back(html.substr(at, end - at));
+    at = end;
+  }
   return values;
+}
+
+// Every <img ...> tag, whole.
+std::vector<std::string> imageTags(const std::string &html) {
+  std::vector<std::string> tags;
+  for (std::size_t at = html.find("<img"); at != std::string::npos; at = html.find("<img", at)) {
+    const std::size_t end = html.find('>', at);
+    if (end == std::string::npos)
+      break;
+    tags.push_back(html.substr(at, end + 1 - at));
+    at = end;
+  }
+  return tags;
 }
 
 TEST(ConvertInjection, TextIsShownNotInterpreted) {
@@ -69,7 +87,10 @@ TEST(ConvertInjection, FontNamesCannotLeaveTheirCssString) {
   for (const std::string &style : styles) {
     // Inside a style attribute only the CSS string's quotes, escapes,
     // letters, digits and the declarations' own punctuation appear.
-    EXPECT_TRUE(std::regex_match(style, std::regex("[A-Za-z0-9 :;,.#'\\\\-]*"))) << style;
+    EXPECT_EQ(style.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                      "0123456789 :;,.#'\\-"),
+              std::string::npos)
+        << style;
     EXPECT_EQ(count(style, "'") % 2, 0u) << style;
   }
   // The escaped name still names the font: "<" is \00003C.
@@ -103,11 +124,7 @@ TEST(ConvertInjection, GraphicNamesArePlainRelativeFiles) {
   const std::string html = convert(doc(text + "\x1a"), scratch);
   EXPECT_EQ(count(html, "<script"), 0u);
   EXPECT_EQ(html.find("onerror=\""), std::string::npos);
-  const std::regex img("<img[^>]*>");
-  std::vector<std::string> images;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), img); it != std::sregex_iterator();
-       ++it)
-    images.push_back(it->str());
+  const std::vector<std::string> images = imageTags(html);
   ASSERT_EQ(images.size(), std::size(cases)) << html;
   for (std::size_t i = 0; i < images.size(); ++i) {
     SCOPED_TRACE(cases[i].name);

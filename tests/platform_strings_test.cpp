@@ -14,25 +14,6 @@ namespace {
 
 using namespace xyw::platform;
 
-TEST(PlatformStrings, LengthCountsToTheTerminator) {
-  EXPECT_EQ(stringLength(nullptr), 0);
-  EXPECT_EQ(stringLength(""), 0);
-  EXPECT_EQ(stringLength("Courier New"), 11);
-  EXPECT_EQ(stringLength("\xAE\xFF\x01"), 3); // bytes above 0x7F count too
-}
-
-TEST(PlatformStrings, CopyTakesTheTerminatorAndReturnsTheDestination) {
-  char dest[16];
-  std::memset(dest, 'x', sizeof dest);
-  EXPECT_EQ(copyString(dest, "Symbol"), dest);
-  EXPECT_STREQ(dest, "Symbol");
-  EXPECT_EQ(dest[7], 'x'); // nothing past the terminator
-
-  EXPECT_EQ(copyString(dest, nullptr), dest);
-  EXPECT_STREQ(dest, "");
-  EXPECT_EQ(copyString(nullptr, "a"), nullptr);
-}
-
 TEST(PlatformStrings, BoundedCopyKeepsSizeLessOneAndTerminates) {
   struct Case {
     const char *text;
@@ -59,27 +40,6 @@ TEST(PlatformStrings, BoundedCopyOfSizeZeroWritesNothing) {
   EXPECT_EQ(copyStringBounded(dest, "abc", -3), dest);
   EXPECT_EQ(dest[0], 'x');
   EXPECT_EQ(copyStringBounded(nullptr, "abc", 4), nullptr);
-}
-
-int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
-
-TEST(PlatformStrings, CompareIsByUnsignedByteOrderAndCaseSensitive) {
-  struct Case {
-    const char *a;
-    const char *b;
-    int expected;
-  };
-  const Case cases[] = {
-      {"Normal", "Normal", 0}, {"", "", 0},
-      {nullptr, "", 0},        {"a", "B", 1}, // a locale order would put "a" first
-      {"B", "a", -1},                         // byte order: capitals first
-      {"ab", "abc", -1},       {"abc", "ab", 1},
-      {"\x7F", "\x80", -1}, // bytes compare unsigned
-      {"\xE9", "f", 1},        {"co-op", "coop", -1},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(sign(compareStrings(c.a, c.b)), c.expected)
-        << (c.a ? c.a : "(null)") << " vs " << (c.b ? c.b : "(null)");
 }
 
 TEST(PlatformStrings, DecimalCoversTheWholeRange) {

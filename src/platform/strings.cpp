@@ -5,45 +5,12 @@
 // are settled here, before any system call, so every build answers alike.
 #if defined(_WIN32)
 extern "C" {
-__declspec(dllimport) int __stdcall lstrlenA(const char *text);
-__declspec(dllimport) char *__stdcall lstrcpyA(char *dest, const char *text);
 __declspec(dllimport) char *__stdcall lstrcpynA(char *dest, const char *text, int size);
 __declspec(dllimport) int __cdecl wsprintfA(char *dest, const char *format, ...);
 }
 #endif
 
 namespace xyw::platform {
-
-int stringLength(const char *text) {
-  if (text == nullptr)
-    return 0;
-#if defined(_WIN32)
-  return lstrlenA(text);
-#else
-  int n = 0;
-  while (text[n] != '\0')
-    ++n;
-  return n;
-#endif
-}
-
-char *copyString(char *dest, const char *text) {
-  if (dest == nullptr)
-    return nullptr;
-  if (text == nullptr) {
-    dest[0] = '\0';
-    return dest;
-  }
-#if defined(_WIN32)
-  lstrcpyA(dest, text);
-#else
-  int i = 0;
-  for (; text[i] != '\0'; ++i)
-    dest[i] = text[i];
-  dest[i] = '\0';
-#endif
-  return dest;
-}
 
 char *copyStringBounded(char *dest, const char *text, int size) {
   if (dest == nullptr || size <= 0)
@@ -61,22 +28,6 @@ char *copyStringBounded(char *dest, const char *text, int size) {
   dest[i] = '\0';
 #endif
   return dest;
-}
-
-// Byte order on every build: lstrcmpA orders by the user's locale, which
-// would make names sort (and compare equal) differently from one machine
-// to the next.
-int compareStrings(const char *a, const char *b) {
-  const char *pa = a != nullptr ? a : "";
-  const char *pb = b != nullptr ? b : "";
-  for (;; ++pa, ++pb) {
-    const auto ca = static_cast<unsigned char>(*pa);
-    const auto cb = static_cast<unsigned char>(*pb);
-    if (ca != cb)
-      return ca < cb ? -1 : 1;
-    if (ca == 0)
-      return 0;
-  }
 }
 
 int formatDecimal(char *dest, std::int32_t value) {

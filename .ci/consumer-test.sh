@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the small host of tests/consumer against an installed xywreader,
+# once through its CMake package (shared and static library) and once
+# through pkg-config (shared), and runs each on the shipped examples: the
+# letter must read exactly as the installed xyw prints it, and the header of
+# the notes example must be read as a sub-document.
+# Usage: consumer-test.sh PREFIX WORKDIR   (PREFIX /usr for the packages)
+set -euo pipefail
+
+prefix=$(realpath "${1:?usage: $0 PREFIX WORKDIR}")
+work=${2:?usage: $0 PREFIX WORKDIR}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+rm -rf "$work"
+mkdir -p "$work"
+work=$(realpath "$work")
+
+# Through CMake: find_package(xywreader) and its imported targets.
+cmake -S "$root/tests/consumer" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/cmake" >/dev/null
+
+# Through pkg-config, as a Makefile would; a prefix outside the loader's
+# paths is found through an rpath.
+pcdir=
+for dir in "$prefix"/lib/pkgconfig "$prefix"/lib/*/pkgconfig "$prefix"/lib64/pkgconfig; do
+  [[ -f $dir/xywreader.pc ]] && pcdir=$dir && break
+done
+[[ -n $pcdir ]] || { echo "error: no xywreader.pc under $prefix/lib" >&2; exit 1; }
+export PKG_CONFIG_PATH=$pcdir
+rpath=()
+[[ $prefix == /usr ]] || rpath=("-Wl,-rpath,$(pkg-config --variable=libdir xywreader)")
+# shellcheck disable=SC2046 # pkg-config's flags are separate words
+cc -std=c99 -Wall -Wextra -Werror -o "$work/host_pkgconfig" "$root/tests/consumer/host.c" \
+  $(pkg-config --cflags --libs xywreader) "${rpath[@]}"
+
+"$prefix/bin/xyw" text "$root/examples/letter.xyw" >"$work/letter.expected"
+for host in "$work/cmake/host_shared" "$work/cmake/host_static" "$work/host_pkgconfig"; do
+  name=${host##*/}
+  "$host" "$root/examples/letter.xyw" >"$work/letter.$name"
+  if ! diff -u "$work/letter.expected" "$work/letter.$name"; then
+    echo "error: $name reads the letter otherwise than xyw text" >&2
+    exit 1
+  fi
+  "$host" "$root/examples/notes.xyw" >"$work/notes.$name"
+  if ! grep -qx 'Quarterly Report - Draft' "$work/notes.$name"; then
+    echo "error: $name did not read the header of the notes example" >&2
+    exit 1
+  fi
+done
+# The shared hosts load the installed library, not a copy of it.
+installed=$(realpath "$(pkg-config --variable=libdir xywreader)/libxywreader.so.0")
+for host in "$work/cmake/host_shared" "$work/host_pkgconfig"; do
+  loaded=$(ldd "$host" | awk '$1 == "libxywreader.so.0" { print $3 }')
+  if [[ -z $loaded || $(realpath "$loaded") != "$installed" ]]; then
+    echo "error: ${host##*/} loads ${loaded:-no libxywreader.so.0}, not $installed" >&2
+    exit 1
+  fi
+done
+# The librevenge interface, where it was installed: through CMake and
+# through pkg-config, a program reads the letter into librevenge's own
+# plain-text generator.
+if [[ -f $pcdir/xywreader-librevenge.pc ]]; then
+  [[ -x $work/cmake/revenge_host ]] || { echo "error: no revenge_host from the CMake package" >&2; exit 1; }
+  # shellcheck disable=SC2046 # pkg-config's flags are separate words
+  c++ -std=c++17 -Wall -Wextra -Werror -o "$work/revenge_pkgconfig" \
+    "$root/tests/consumer/revenge_host.cpp" \
+    $(pkg-config --cflags --libs xywreader-librevenge librevenge-generators-0.0) "${rpath[@]}"
+  for host in "$work/cmake/revenge_host" "$work/revenge_pkgconfig"; do
+    if ! "$host" "$root/examples/letter.xyw" | grep -q 'A Letter of Thanks'; then
+      echo "error: ${host##*/} did not read the letter through librevenge" >&2
+      exit 1
+    fi
+  done
+  echo "librevenge hosts (CMake, pkg-config) read the letter against $prefix"
+fi
+echo "consumer hosts (CMake shared and static, pkg-config) read the examples against $prefix"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Makes the Debian packages of a build (cpack), installs them on this
+# machine (root), uses them as a user would -- xyw from /usr/bin on an
+# example, its manual page, the library through ldconfig, the consumer
+# hosts built against /usr -- and removes them again, pass or fail.
+# Usage: deb-test.sh BUILD_DIR   (a build configured with CMAKE_INSTALL_PREFIX=/usr)
+set -euo pipefail
+
+build=$(realpath "${1:?usage: $0 BUILD_DIR}")
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+packages=(libxywreader0 libxywreader-dev xyw)
+# The librevenge interface's package, where the build has it.
+[[ -f $build/revenge/libxywrevenge.so ]] && packages+=(libxywrevenge0)
+
+rm -rf "$build/packages"
+if ! (cd "$build" && cpack >"$build/cpack.log" 2>&1); then
+  cat "$build/cpack.log" >&2
+  exit 1
+fi
+debs=("$build"/packages/*.deb)
+((${#debs[@]} == ${#packages[@]})) || { echo "error: cpack made ${debs[*]}" >&2; exit 1; }
+for deb in "${debs[@]}"; do
+  dpkg-deb --field "$deb" Package Version Depends | paste -sd' '
+done
+
+remove() { dpkg --purge "${packages[@]}" >/dev/null; }
+trap remove EXIT
+dpkg --install "${debs[@]}" >/dev/null
+
+fail() {
+  echo "error: $*" >&2
+  exit 1
+}
+[[ $(command -v xyw) == /usr/bin/xyw ]] || fail "xyw is not /usr/bin/xyw"
+xyw --version
+text=$(xyw text "$root/examples/letter.xyw")
+[[ $text == *"A Letter of Thanks"* ]] || fail "xyw text of the letter"
+page=$(dpkg -L xyw | grep '/man1/xyw\.1\.gz$') || fail "the xyw package has no manual page"
+manual=$(zcat "$page")
+grep -q '^\.TH XYW "1"' <<<"$manual" || fail "$page is not the manual page of xyw"
+grep -qx 'dump' <<<"$manual" || fail "$page does not list the subcommands"
+grep -q 'libxywreader\.so\.0 ' <<<"$(ldconfig -p)" || fail "ldconfig does not know libxywreader.so.0"
+bash "$root/.ci/consumer-test.sh" /usr "$build/consumer-usr"
+
+remove
+trap - EXIT
+for package in "${packages[@]}"; do
+  if dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q installed; then
+    fail "$package is still installed"
+  fi
+done
+[[ ! -e /usr/bin/xyw && ! -e /usr/include/xywreader ]] || fail "files are left after removal"
+echo "the Debian packages install, work and remove cleanly"

@@ -1,0 +1,26 @@
+// Documents for word processors: ODT and EPUB written through the
+// librevenge interface, DOCX and PDF converted from the ODT by LibreOffice.
+// Plugged into the batch machinery of text and html (convert_batch.h): the
+// same inputs, output rules and options.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "convert_batch.h"
+#include "convert_render.h"
+
+namespace xyw::cli {
+
+// Odt, Epub, Docx and Pdf.
+bool isDocumentFormat(OutputFormat format);
+// ".odt", ".epub", ".docx", ".pdf".
+std::string documentExtension(OutputFormat format);
+
+// A conversion to one of those formats. `fixedDate`: date fields fixed on
+// options.date (the --date given); otherwise they show the day the
+// document is opened.
+std::unique_ptr<Conversion> makeDocumentConversion(OutputFormat format,
+                                                   const RenderOptions &options, bool fixedDate);
+
+} // namespace xyw::cli

@@ -1,0 +1,45 @@
+// A HostStream over a librevenge input stream, for the reader. The reader
+// seeks to absolute offsets and reads blocks; the input stream may give
+// fewer bytes than asked at a time, so each read gathers until the block
+// is whole or the stream ends. A failure of the input stream is kept for
+// the error message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <librevenge-stream/librevenge-stream.h>
+
+#include "xywreader/xywreader.h"
+
+namespace xyw::revenge::detail {
+
+class InputStreamAdapter {
+public:
+  // Measures the input (from its start to its end) and puts it at 0.
+  explicit InputStreamAdapter(librevenge::RVNGInputStream &input);
+  InputStreamAdapter(const InputStreamAdapter &) = delete;
+  InputStreamAdapter &operator=(const InputStreamAdapter &) = delete;
+
+  HostStream *stream() { return &stream_.base; }
+  std::uint64_t size() const { return size_; }
+  // Empty while every read and seek worked.
+  const std::string &error() const { return error_; }
+
+private:
+  struct Stream {
+    HostStream base;
+    InputStreamAdapter *self;
+  };
+  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count);
+  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin);
+  static std::uint32_t XYW_CALL tell(HostStream *stream);
+
+  Stream stream_{};
+  librevenge::RVNGInputStream &input_;
+  std::uint64_t size_ = 0;
+  std::uint64_t position_ = 0;
+  std::string error_;
+};
+
+} // namespace xyw::revenge::detail

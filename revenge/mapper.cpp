@@ -1,0 +1,330 @@
+#include "mapper.h"
+
+#include <map>
+#include <optional>
+
+#include "formatting.h"
+#include "listener.h"
+#include "notes.h"
+#include "properties.h"
+
+namespace xyw::revenge::detail {
+
+namespace {
+
+namespace tk = host::token;
+using host::Token;
+using librevenge::RVNGPropertyList;
+
+// The header and footer streams in force, by pages (0 even, 1 odd, 2 all).
+struct Running {
+  std::uint32_t headers[3] = {0, 0, 0};
+  std::uint32_t footers[3] = {0, 0, 0};
+
+  void set(const tk::Reference &ref) {
+    std::uint32_t *set = ref.kind == XYW_REFERENCE_HEADER ? headers : footers;
+    if (ref.pagesOrFormat == 2) {
+      set[0] = set[1] = 0;
+      set[2] = ref.stream;
+    } else if (ref.pagesOrFormat < 2) {
+      set[ref.pagesOrFormat] = ref.stream;
+    }
+  }
+  bool operator==(const Running &) const = default;
+};
+
+struct PageSetup {
+  tk::PageLayout layout;
+  Running running;
+  bool operator==(const PageSetup &) const = default;
+};
+
+// A run of pages that share their setup: one page span.
+struct Span {
+  std::size_t begin = 0; // first body token
+  int pages = 1;
+  PageSetup setup;
+};
+
+bool isContent(const Token &t) {
+  if (t.is<tk::Reference>())
+    return !t.as<tk::Reference>().isStream();
+  return t.is<tk::Text>() || t.is<tk::Tab>() || t.is<tk::ParaEnd>() || t.is<tk::Graphic>();
+}
+
+bool startsColumns(const tk::Columns &c) { return !c.end && !c.measures.empty(); }
+bool startsTable(const tk::Table &t) {
+  return t.form == tk::Table::Form::Definition && !t.widths.empty();
+}
+
+class Mapper {
+public:
+  Mapper(const Collected &doc, librevenge::RVNGTextInterface &out, const ParseOptions &options)
+      : doc_(doc), listener_(out, doc.fontNames), options_(options) {
+    if (options.date)
+      date_ = CalendarDate{options.date->year, options.date->month, options.date->day};
+  }
+
+  void run() {
+    notes_ = findNotes(doc_.main);
+    plan();
+    RVNGPropertyList meta;
+    if (!options_.title.empty())
+      meta.insert("dc:title", options_.title.c_str());
+    listener_.startDocument(meta);
+
+    State body{Formatting{}, Where::Body};
+    std::size_t span = 0;
+    openSpan(span);
+    bool content = false;
+    for (std::size_t i = 0; i < notes_.bodyEnd; ++i) {
+      const Token &t = doc_.main[i];
+      content = content || isContent(t);
+      if (t.is<tk::PageBreak>()) {
+        endMark(body);
+        if (span + 1 < spans_.size() && spans_[span + 1].begin == i + 1)
+          openSpan(++span);
+        else if (!listener_.tableOpen())
+          listener_.breakBefore(Break::Page);
+        continue;
+      }
+      emit(body, t);
+    }
+    endMark(body);
+    if (!content)
+      listener_.endParagraph(body.format.paragraph, body.format.characters);
+    listener_.endDocument();
+  }
+
+private:
+  enum class Where { Body, Note, Running };
+
+  struct State {
+    State(const Formatting &f, Where w) : format(f), where(w) {}
+    Formatting format;
+    Where where;
+    bool inMark = false;
+    std::string mark;
+  };
+
+  // Pages, their setups, and the spans they make; the formatting at each
+  // note and at the end of the main text.
+  void plan() {
+    Formatting format;
+    Running running;
+    bool inTable = false, inColumns = false;
+    struct Page {
+      std::size_t begin = 0;
+      bool mayChange = true; // its setup may differ from the page before
+      std::optional<tk::PageLayout> layout;
+      PageSetup setup;
+    };
+    std::vector<Page> pages(1);
+    const auto closePage = [&] {
+      Page &p = pages.back();
+      p.setup.layout = p.layout ? *p.layout : format.layout;
+      p.setup.running = running;
+    };
+    for (std::size_t i = 0; i < notes_.bodyEnd; ++i) {
+      const Token &t = doc_.main[i];
+      applyFormatting(format, t, doc_.fontNames);
+      if (t.is<tk::Reference>() && t.as<tk::Reference>().isStream())
+        running.set(t.as<tk::Reference>());
+      else if (t.is<tk::Columns>())
+        inColumns = startsColumns(t.as<tk::Columns>());
+      else if (t.is<tk::Table>() && t.as<tk::Table>().form != tk::Table::Form::Break)
+        inTable = startsTable(t.as<tk::Table>());
+      if (isContent(t) && !pages.back().layout)
+        pages.back().layout = format.layout;
+      if (t.is<tk::PageBreak>() && !inTable) {
+        closePage();
+        pages.push_back(Page{i + 1, !inColumns, std::nullopt, {}});
+      }
+    }
+    closePage();
+    for (const Page &p : pages) {
+      if (spans_.empty() || (p.mayChange && !(p.setup == spans_.back().setup)))
+        spans_.push_back(Span{p.begin, 1, p.setup});
+      else
+        ++spans_.back().pages;
+    }
+
+    // The formatting each note starts from, and what headers and footers
+    // start from: the main text's at its end.
+    Formatting all;
+    std::map<std::size_t, std::uint32_t> noteAt;
+    for (const auto &[number, note] : notes_.notes)
+      noteAt[note.format] = number;
+    for (std::size_t i = 0; i < doc_.main.size(); ++i) {
+      if (auto it = noteAt.find(i); it != noteAt.end())
+        noteStart_[it->second] = all;
+      applyFormatting(all, doc_.main[i], doc_.fontNames);
+    }
+    final_ = all;
+  }
+
+  void openSpan(std::size_t index) {
+    const Span &span = spans_[index];
+    listener_.openPageSpan(pageSpanProperties(span.setup.layout, span.pages),
+                           span.setup.layout.width);
+    const auto emitSet = [&](bool header, const std::uint32_t *set) {
+      if (set[0] == 0 && set[1] == 0) {
+        if (set[2] != 0)
+          emitRunning(header, "all", set[2]);
+        return;
+      }
+      const std::uint32_t odd = set[1] != 0 ? set[1] : set[2];
+      const std::uint32_t even = set[0] != 0 ? set[0] : set[2];
+      if (odd != 0)
+        emitRunning(header, "odd", odd);
+      if (even != 0)
+        emitRunning(header, "even", even);
+    };
+    emitSet(true, span.setup.running.headers);
+    emitSet(false, span.setup.running.footers);
+  }
+
+  void emitRunning(bool header, const char *occurrence, std::uint32_t stream) {
+    for (const SubText &sub : doc_.subs) {
+      if (sub.section.stream != stream)
+        continue;
+      listener_.openHeader(header, occurrence);
+      State state{final_, Where::Running};
+      for (const Token &t : sub.tokens)
+        emit(state, t);
+      endMark(state);
+      listener_.closeHeader();
+      return;
+    }
+  }
+
+  void emit(State &s, const Token &t) {
+    if (s.inMark && !t.is<tk::Text>() && !t.is<tk::Attribute>())
+      endMark(s);
+    ParagraphFormat &p = s.format.paragraph;
+    CharacterFormat &c = s.format.characters;
+    if (t.is<tk::Text>()) {
+      if (s.inMark)
+        s.mark += t.as<tk::Text>().bytes;
+      else
+        listener_.insertText(visibleUtf8(s.format.encoding, t.as<tk::Text>().bytes), p, c);
+    } else if (t.is<tk::Tab>()) {
+      listener_.insertTab(p, c);
+    } else if (t.is<tk::ParaEnd>()) {
+      listener_.endParagraph(p, c);
+    } else if (t.is<tk::PageBreak>()) {
+      if (s.where == Where::Body && !listener_.tableOpen())
+        listener_.breakBefore(Break::Page);
+    } else if (t.is<tk::Attribute>() && t.as<tk::Attribute>().bit() == 0x10) {
+      if (t.as<tk::Attribute>().on()) {
+        endMark(s);
+        s.inMark = true;
+      } else {
+        endMark(s);
+      }
+    } else if (applyFormatting(s.format, t, doc_.fontNames)) {
+      // formatting in force from the next text on
+    } else if (t.is<tk::Columns>()) {
+      if (s.where != Where::Body)
+        return;
+      if (startsColumns(t.as<tk::Columns>()))
+        listener_.openSection(sectionProperties(t.as<tk::Columns>()));
+      else
+        listener_.closeSection();
+    } else if (t.is<tk::ColumnBreak>()) {
+      if (listener_.tableOpen())
+        listener_.nextCell();
+      else if (s.where == Where::Body)
+        listener_.breakBefore(listener_.sectionOpen() ? Break::Column : Break::None);
+    } else if (t.is<tk::Table>()) {
+      const auto &table = t.as<tk::Table>();
+      if (table.form == tk::Table::Form::Break)
+        listener_.nextCell();
+      else if (startsTable(table))
+        listener_.openTable(table);
+      else
+        listener_.closeTable();
+    } else if (t.is<tk::Reference>()) {
+      const auto &ref = t.as<tk::Reference>();
+      if (ref.kind == XYW_REFERENCE_PAGE_NUMBER || ref.kind == XYW_REFERENCE_PAGE_NUMBER_2)
+        listener_.insertField(pageNumberField(ref.pagesOrFormat), p, c);
+      else if (ref.kind == XYW_REFERENCE_DATE && date_ &&
+               (options_.datesAsText || s.where == Where::Running))
+        // A field's date format does not reach the page styles that hold
+        // headers and footers: a fixed date is written as its text there.
+        listener_.insertText(formatDate(ref.pagesOrFormat, *date_), p, c);
+      else if (ref.kind == XYW_REFERENCE_DATE)
+        listener_.insertField(dateField(ref.pagesOrFormat, date_), p, c);
+    } else if (t.is<tk::Graphic>()) {
+      graphic(s, t.as<tk::Graphic>());
+    }
+  }
+
+  void graphic(State &s, const tk::Graphic &g) {
+    const std::string name = visibleUtf8(host::Encoding::Windows1252, g.name);
+    Graphic file;
+    if (options_.graphics && options_.graphics(name, file) && !file.data.empty()) {
+      RVNGPropertyList image;
+      image.insert("librevenge:mime-type", file.mimeType.c_str());
+      image.insert("office:binary-data",
+                   librevenge::RVNGBinaryData(file.data.data(), file.data.size()));
+      listener_.insertFrame(frameProperties(g), &image, name, s.format.paragraph,
+                            s.format.characters);
+    } else {
+      listener_.insertFrame(frameProperties(g), nullptr, name, s.format.paragraph,
+                            s.format.characters);
+    }
+  }
+
+  // A mark ends: the note's text as a footnote, when the note is there and
+  // not yet placed; otherwise the mark as a raised number.
+  void endMark(State &s) {
+    if (!s.inMark)
+      return;
+    s.inMark = false;
+    const std::string mark = std::move(s.mark);
+    s.mark.clear();
+    std::uint32_t number = 0;
+    bool numeric = !mark.empty() && mark.size() <= 9;
+    for (char ch : mark) {
+      numeric = numeric && ch >= '0' && ch <= '9';
+      number = numeric ? number * 10 + static_cast<std::uint32_t>(ch - '0') : 0;
+    }
+    const auto note = notes_.notes.find(number);
+    if (s.where == Where::Body && numeric && note != notes_.notes.end() &&
+        placed_.insert_or_assign(number, true).second) {
+      listener_.openFootnote(static_cast<int>(number), s.format.paragraph, s.format.characters);
+      State inner{noteStart_[number], Where::Note};
+      for (std::size_t i = note->second.format; i < note->second.format + 5; ++i)
+        applyFormatting(inner.format, doc_.main[i], doc_.fontNames);
+      for (std::size_t i = note->second.body; i < note->second.end; ++i)
+        emit(inner, doc_.main[i]);
+      endMark(inner);
+      listener_.closeFootnote();
+      return;
+    }
+    CharacterFormat raised = s.format.characters;
+    raised.superscript = true;
+    listener_.insertText(visibleUtf8(host::Encoding::Windows1252, mark), s.format.paragraph,
+                         raised);
+  }
+
+  const Collected &doc_;
+  Listener listener_;
+  const ParseOptions &options_;
+  std::optional<CalendarDate> date_;
+  NoteLayout notes_;
+  std::vector<Span> spans_;
+  std::map<std::uint32_t, Formatting> noteStart_;
+  std::map<std::uint32_t, bool> placed_;
+  Formatting final_;
+};
+
+} // namespace
+
+void mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
+                 const ParseOptions &options) {
+  Mapper(document, out, options).run();
+}
+
+} // namespace xyw::revenge::detail

@@ -1,0 +1,32 @@
+// From a document's tokens to the calls of a librevenge text interface.
+// The whole document is at hand (its main text with the note section, its
+// headers and footers), so that headers and footers go into the page spans
+// before the body, and each note's text into a footnote at its mark.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <librevenge/librevenge.h>
+
+#include "reading.h"
+#include "token_decoder.h"
+#include "xywreader/revenge.h"
+
+namespace xyw::revenge::detail {
+
+struct SubText {
+  Section section;
+  std::vector<host::Token> tokens;
+};
+
+struct Collected {
+  std::vector<host::Token> main;      // with the note section
+  std::vector<SubText> subs;          // headers and footers, in order of their numbers
+  std::vector<std::string> fontNames; // by Font token index
+};
+
+void mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
+                 const ParseOptions &options);
+
+} // namespace xyw::revenge::detail

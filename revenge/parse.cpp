@@ -1,0 +1,84 @@
+// The interface's two calls: detect and parse.
+#include <new>
+
+#include "content_check.h"
+#include "input_stream.h"
+#include "mapper.h"
+#include "reading.h"
+#include "xywreader/revenge.h"
+
+namespace xyw::revenge {
+
+Detection detect(librevenge::RVNGInputStream &input) {
+  std::string sample;
+  if (input.seek(0, librevenge::RVNG_SEEK_SET) != 0) {
+    Detection d;
+    d.kind = "unreadable";
+    d.reason = "the stream cannot be positioned at its start";
+    return d;
+  }
+  while (sample.size() < host::kContentSampleSize) {
+    unsigned long got = 0;
+    const unsigned char *data = input.read(host::kContentSampleSize - sample.size(), got);
+    if (data == nullptr || got == 0)
+      break;
+    sample.append(reinterpret_cast<const char *>(data), got);
+  }
+  const bool whole = input.isEnd() || sample.size() < host::kContentSampleSize;
+  input.seek(0, librevenge::RVNG_SEEK_SET);
+  const host::ContentCheck check = host::checkContent(sample, whole);
+  Detection d;
+  d.confidence = static_cast<Confidence>(check.confidence);
+  d.kind = host::contentKindName(check.kind);
+  d.reason = check.reason;
+  return d;
+}
+
+static_assert(static_cast<int>(host::Confidence::Excellent) ==
+              static_cast<int>(Confidence::Excellent));
+
+ParseResult parse(librevenge::RVNGInputStream &input, librevenge::RVNGTextInterface &document,
+                  const ParseOptions &options) {
+  ParseResult result;
+  detail::Collected doc;
+  try {
+    detail::InputStreamAdapter adapter(input);
+    if (!adapter.error().empty()) {
+      result.status = ParseStatus::StreamError;
+      result.message = adapter.error();
+      return result;
+    }
+    host::FontTable fonts;
+    detail::SectionHandlers handlers;
+    handlers.begin = [&](const detail::Section &s) {
+      if (s.kind != detail::Section::Kind::Main)
+        doc.subs.push_back(detail::SubText{s, {}});
+    };
+    handlers.token = [&](const host::Token &t) {
+      (doc.subs.empty() ? doc.main : doc.subs.back().tokens).push_back(t);
+    };
+    if (options.progress)
+      handlers.progress = [&](std::uint32_t percent) { options.progress(percent); };
+    const detail::Reading reading =
+        detail::readSections(adapter.stream(), adapter.size(), options.memory, fonts, handlers);
+    if (reading.status != ParseStatus::Ok) {
+      result.status = reading.status;
+      result.message = reading.message;
+      result.offset = reading.offset;
+      if (!adapter.error().empty()) {
+        result.status = ParseStatus::StreamError;
+        result.message = adapter.error();
+      }
+      return result;
+    }
+    doc.fontNames = fonts.names();
+  } catch (const std::bad_alloc &) {
+    result.status = ParseStatus::NoMemory;
+    result.message = "out of memory while reading the document";
+    return result;
+  }
+  detail::mapDocument(doc, document, options);
+  return result;
+}
+
+} // namespace xyw::revenge

@@ -1,0 +1,369 @@
+#include "properties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace xyw::revenge::detail {
+
+namespace tk = host::token;
+using librevenge::RVNGPropertyList;
+using librevenge::RVNGPropertyListVector;
+
+namespace {
+
+constexpr double kInch = 1440.0;
+
+double clampTwips(double v, double low, double high) { return std::clamp(v, low, high); }
+
+std::string hexColor(std::uint32_t colorref) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", colorref & 0xFFu, (colorref >> 8) & 0xFFu,
+                (colorref >> 16) & 0xFFu);
+  return buf;
+}
+
+// A page dimension: the document's when it is a size a printer knows (from
+// one inch to a hundred), else the default.
+double pageDimension(std::int32_t twips, double fallback) {
+  return twips >= kInch && twips <= 100 * kInch ? twips : fallback;
+}
+
+} // namespace
+
+double inches(double twips) { return twips / kInch; }
+
+RVNGPropertyList pageSpanProperties(const tk::PageLayout &layout, int pages) {
+  const double width = pageDimension(layout.width, 12240);
+  const double length = pageDimension(layout.length, 15840);
+  // Margins keep at least half an inch of the page for the text.
+  const double left = clampTwips(layout.left, 0, width - 720);
+  const double right = clampTwips(layout.right, 0, width - 720 - left);
+  const double top = clampTwips(layout.top, 0, length - 720);
+  const double bottom = clampTwips(layout.bottom, 0, length - 720 - top);
+  RVNGPropertyList p;
+  p.insert("librevenge:num-pages", pages);
+  p.insert("fo:page-width", inches(width));
+  p.insert("fo:page-height", inches(length));
+  p.insert("style:print-orientation", width > length ? "landscape" : "portrait");
+  p.insert("fo:margin-left", inches(left));
+  p.insert("fo:margin-right", inches(right));
+  p.insert("fo:margin-top", inches(top));
+  p.insert("fo:margin-bottom", inches(bottom));
+  return p;
+}
+
+RVNGPropertyList paragraphProperties(const ParagraphFormat &f, Break before,
+                                     double pageWidthTwips) {
+  RVNGPropertyList p;
+  const double reach = std::max(pageWidthTwips, kInch);
+  const double left = clampTwips(f.left, -reach, reach);
+  p.insert("fo:margin-left", inches(left));
+  p.insert("fo:margin-right", inches(clampTwips(f.right, -reach, reach)));
+  p.insert("fo:text-indent", inches(clampTwips(f.firstLine, -reach, reach)));
+  static const char *const kAlign[4] = {"left", "end", "center", "justify"};
+  p.insert("fo:text-align", kAlign[f.alignment < 4 ? f.alignment : 0]);
+  p.insert("fo:margin-top", 0.0);
+  p.insert("fo:margin-bottom", inches(clampTwips(f.spacing, 0, 10 * kInch)));
+  p.insert("fo:line-height",
+           f.lineCode == 0   ? 1.0
+           : f.lineCode == 1 ? 1.5
+                             : 2.0,
+           librevenge::RVNG_PERCENT);
+  // Tab stops are set from the left margin; the interface measures them
+  // from the paragraph's left indent.
+  RVNGPropertyListVector tabs;
+  for (const tk::TabStop &stop : f.tabs) {
+    if (stop.position < 0 || stop.position > 2 * reach)
+      continue;
+    RVNGPropertyList t;
+    static const char *const kKind[4] = {"left", "right", "center", "char"};
+    t.insert("style:type", kKind[stop.kind < 4 ? stop.kind : 0]);
+    if (stop.kind == 3)
+      t.insert("style:char", ".");
+    t.insert("style:position", inches(stop.position - left));
+    tabs.append(t);
+  }
+  p.insert("style:tab-stops", tabs);
+  if (before == Break::Page)
+    p.insert("fo:break-before", "page");
+  else if (before == Break::Column)
+    p.insert("fo:break-before", "column");
+  return p;
+}
+
+// A font name as the generators can carry it: letters, digits, spaces and
+// "-_.+" (a name is written unescaped into some attributes and into style
+// sheets, where a quote or "<" would end more than the name).
+std::string safeFontName(const std::string &name) {
+  std::string out;
+  for (char c : name)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+        c == '-' || c == '_' || c == '.' || c == '+')
+      out += c;
+  while (!out.empty() && out.back() == ' ')
+    out.pop_back();
+  return out.find_first_not_of(' ') == std::string::npos ? std::string() : out;
+}
+
+RVNGPropertyList spanProperties(const CharacterFormat &f, const std::vector<std::string> &fonts) {
+  RVNGPropertyList p;
+  const std::string name = safeFontName(fontNameOf(fonts, f.font));
+  if (!name.empty())
+    p.insert("style:font-name", name.c_str());
+  if (f.size > 0)
+    p.insert("fo:font-size", static_cast<double>(std::min<std::int32_t>(f.size, 999)),
+             librevenge::RVNG_POINT);
+  if (f.bold)
+    p.insert("fo:font-weight", "bold");
+  if (f.italic)
+    p.insert("fo:font-style", "italic");
+  if (f.underline || f.doubleUnderline) {
+    p.insert("style:text-underline-type", f.doubleUnderline ? "double" : "single");
+    p.insert("style:text-underline-style", "solid");
+    p.insert("style:text-underline-width", "auto");
+    p.insert("style:text-underline-color", "font-color");
+  }
+  if (f.superscript)
+    p.insert("style:text-position", "super 58%");
+  if (f.color != 0)
+    p.insert("fo:color", hexColor(f.color).c_str());
+  if (f.background != 0xFFFFFF)
+    p.insert("fo:background-color", hexColor(f.background).c_str());
+  return p;
+}
+
+RVNGPropertyList pageNumberField(std::uint8_t format) {
+  static const char *const kFormats[5] = {"1", "a", "A", "i", "I"};
+  RVNGPropertyList p;
+  p.insert("librevenge:field-type", "text:page-number");
+  p.insert("style:num-format", kFormats[format < 5 ? format : 0]);
+  return p;
+}
+
+namespace {
+
+// One part of a date picture: a number or a literal text.
+struct DatePart {
+  const char *type; // "day", "month", "year" or "text"
+  const char *text; // for "text"
+  bool longForm;    // two-digit day or month, four-digit year, full month name
+  bool textual;     // a month's name
+};
+
+struct DatePicture {
+  DatePart parts[5];
+  int count;
+};
+
+// The reader's date codes, as the text and html converters show them.
+const DatePicture &datePicture(std::uint8_t code) {
+  static const DatePicture k0{// d Mmmm, yyyy
+                              {{"day", nullptr, false, false},
+                               {"text", " ", false, false},
+                               {"month", nullptr, true, true},
+                               {"text", ", ", false, false},
+                               {"year", nullptr, true, false}},
+                              5};
+  static const DatePicture k1{// d-Mmm-yy
+                              {{"day", nullptr, false, false},
+                               {"text", "-", false, false},
+                               {"month", nullptr, false, true},
+                               {"text", "-", false, false},
+                               {"year", nullptr, false, false}},
+                              5};
+  static const DatePicture k2{// dd-mm-yy
+                              {{"day", nullptr, true, false},
+                               {"text", "-", false, false},
+                               {"month", nullptr, true, false},
+                               {"text", "-", false, false},
+                               {"year", nullptr, false, false}},
+                              5};
+  static const DatePicture k3{// Mmm-yy
+                              {{"month", nullptr, false, true},
+                               {"text", "-", false, false},
+                               {"year", nullptr, false, false}},
+                              3};
+  static const DatePicture k5{// Mmmm, yy
+                              {{"month", nullptr, true, true},
+                               {"text", ", ", false, false},
+                               {"year", nullptr, false, false}},
+                              3};
+  static const DatePicture k6{// Mmm d, yyyy
+                              {{"month", nullptr, false, true},
+                               {"text", " ", false, false},
+                               {"day", nullptr, false, false},
+                               {"text", ", ", false, false},
+                               {"year", nullptr, true, false}},
+                              5};
+  static const DatePicture k9{// m/d/yy
+                              {{"month", nullptr, false, false},
+                               {"text", "/", false, false},
+                               {"day", nullptr, false, false},
+                               {"text", "/", false, false},
+                               {"year", nullptr, false, false}},
+                              5};
+  static const DatePicture kDefault{// Mmm d,yyyy
+                                    {{"month", nullptr, false, true},
+                                     {"text", " ", false, false},
+                                     {"day", nullptr, false, false},
+                                     {"text", ",", false, false},
+                                     {"year", nullptr, true, false}},
+                                    5};
+  switch (code) {
+  case 0:
+    return k0;
+  case 1:
+    return k1;
+  case 2:
+    return k2;
+  case 3:
+    return k3;
+  case 5:
+    return k5;
+  case 6:
+    return k6;
+  case 9:
+    return k9;
+  default:
+    return kDefault;
+  }
+}
+
+} // namespace
+
+RVNGPropertyList dateField(std::uint8_t code, const std::optional<CalendarDate> &date) {
+  RVNGPropertyList p;
+  p.insert("librevenge:field-type", "text:date");
+  p.insert("librevenge:value-type", "date");
+  RVNGPropertyListVector format;
+  const DatePicture &picture = datePicture(code);
+  for (int i = 0; i < picture.count; ++i) {
+    const DatePart &part = picture.parts[i];
+    RVNGPropertyList item;
+    item.insert("librevenge:value-type", part.type);
+    if (part.text != nullptr)
+      item.insert("librevenge:text", part.text);
+    else
+      item.insert("number:style", part.longForm ? "long" : "short");
+    if (part.textual)
+      item.insert("number:textual", true);
+    format.append(item);
+  }
+  p.insert("librevenge:format", format);
+  if (date) {
+    p.insert("text:fixed", true);
+    p.insert("librevenge:year", date->year);
+    p.insert("librevenge:month", date->month);
+    p.insert("librevenge:day", date->day);
+  }
+  return p;
+}
+
+std::string formatDate(std::uint8_t code, const CalendarDate &date) {
+  static const char *const kMonths[12] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
+  const DatePicture &picture = datePicture(code);
+  std::string out;
+  char buf[16];
+  for (int i = 0; i < picture.count; ++i) {
+    const DatePart &part = picture.parts[i];
+    const std::string type = part.type;
+    if (type == "text") {
+      out += part.text;
+    } else if (type == "day") {
+      std::snprintf(buf, sizeof buf, part.longForm ? "%02d" : "%d", date.day);
+      out += buf;
+    } else if (type == "month" && part.textual) {
+      const std::string name = kMonths[(date.month + 11) % 12];
+      out += part.longForm ? name : name.substr(0, 3);
+    } else if (type == "month") {
+      std::snprintf(buf, sizeof buf, part.longForm ? "%02d" : "%d", date.month);
+      out += buf;
+    } else {
+      std::snprintf(buf, sizeof buf, part.longForm ? "%04d" : "%02d",
+                    part.longForm ? date.year : date.year % 100);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+RVNGPropertyList sectionProperties(const tk::Columns &c) {
+  RVNGPropertyList p;
+  RVNGPropertyListVector columns;
+  const std::size_t n = c.measures.size();
+  const double gapBefore = std::min<double>(c.firstHalfGutter, kInch);
+  const double gapAfter = std::min<double>(c.secondHalfGutter, kInch);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double start = i == 0 ? 0 : gapBefore;
+    const double end = i + 1 == n ? 0 : gapAfter;
+    const double width = clampTwips(std::abs(static_cast<double>(c.measures[i])), 144, 20 * kInch);
+    RVNGPropertyList column;
+    column.insert("style:rel-width", width + start + end, librevenge::RVNG_TWIP);
+    column.insert("fo:start-indent", inches(start));
+    column.insert("fo:end-indent", inches(end));
+    columns.append(column);
+  }
+  if (n > 1)
+    p.insert("style:columns", columns);
+  p.insert("fo:margin-left", inches(clampTwips(c.ctValue, 0, 4 * kInch)));
+  p.insert("fo:margin-right", 0.0);
+  p.insert("text:dont-balance-text-columns", false);
+  if (c.tableFlag != 0 && n > 1) {
+    p.insert("librevenge:colsep-width", 0.01);
+    p.insert("librevenge:colsep-color", "#000000");
+    p.insert("librevenge:colsep-height", 1.0, librevenge::RVNG_PERCENT);
+    p.insert("librevenge:colsep-vertical-align", "top");
+  }
+  return p;
+}
+
+RVNGPropertyList tableProperties(const tk::Table &t, Break before) {
+  RVNGPropertyList p;
+  RVNGPropertyListVector columns;
+  double total = 0;
+  for (std::int32_t w : t.widths) {
+    const double width = clampTwips(std::abs(static_cast<double>(w)), 144, 20 * kInch);
+    total += width;
+    RVNGPropertyList column;
+    column.insert("style:column-width", inches(width));
+    columns.append(column);
+  }
+  p.insert("librevenge:table-columns", columns);
+  p.insert("table:align", "left");
+  p.insert("style:width", inches(total));
+  if (before == Break::Page)
+    p.insert("fo:break-before", "page");
+  return p;
+}
+
+RVNGPropertyList cellProperties(const tk::Table &t, int column, int row) {
+  RVNGPropertyList p;
+  p.insert("librevenge:column", column);
+  p.insert("librevenge:row", row);
+  const double pad = inches(std::min<double>(t.gutter, kInch) / 2);
+  p.insert("fo:padding-left", pad);
+  p.insert("fo:padding-right", pad);
+  if ((t.flags & 1) != 0) {
+    for (const char *side :
+         {"fo:border-left", "fo:border-right", "fo:border-top", "fo:border-bottom"})
+      p.insert(side, "0.5pt solid #000000");
+  }
+  return p;
+}
+
+RVNGPropertyList frameProperties(const tk::Graphic &g) {
+  RVNGPropertyList p;
+  const double width = g.width > 0 ? clampTwips(g.width, 144, 20 * kInch) : 2 * kInch;
+  const double height = g.height > 0 ? clampTwips(g.height, 144, 20 * kInch) : kInch;
+  p.insert("text:anchor-type", "as-char");
+  p.insert("style:vertical-rel", "baseline");
+  p.insert("style:vertical-pos", "top");
+  p.insert("svg:width", inches(width));
+  p.insert("svg:height", inches(height));
+  return p;
+}
+
+} // namespace xyw::revenge::detail

@@ -1,0 +1,62 @@
+// The document's formatting as librevenge property lists: ODF names,
+// measurements in inches (points for font sizes), as every generator of
+// the interface reads them. Values from a document are kept inside what a
+// word processor can lay out (no negative page, no margin wider than the
+// page), so that a hostile document still gives a document that opens.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <librevenge/librevenge.h>
+
+#include "formatting.h"
+#include "token_decoder.h"
+
+namespace xyw::revenge::detail {
+
+struct CalendarDate {
+  int year = 0, month = 0, day = 0;
+};
+
+enum class Break { None, Page, Column };
+
+double inches(double twips);
+
+// fo:page-width, fo:page-height, fo:margin-* and librevenge:num-pages.
+librevenge::RVNGPropertyList pageSpanProperties(const host::token::PageLayout &layout, int pages);
+
+// fo:margin-left/right, fo:text-indent, fo:text-align, fo:margin-bottom,
+// fo:line-height, librevenge:tab-stops, fo:break-before.
+librevenge::RVNGPropertyList paragraphProperties(const ParagraphFormat &format, Break before,
+                                                 double pageWidthTwips);
+
+// style:font-name, fo:font-size, fo:font-weight, fo:font-style, the
+// underline, style:text-position, fo:color, fo:background-color.
+librevenge::RVNGPropertyList spanProperties(const CharacterFormat &format,
+                                            const std::vector<std::string> &fontNames);
+
+// A page number field in one of the reader's formats (0 "1", 1 "a",
+// 2 "A", 3 "i", 4 "I").
+librevenge::RVNGPropertyList pageNumberField(std::uint8_t format);
+
+// A date field in one of the reader's date formats; fixed on `date` when
+// given, otherwise showing the day the document is opened.
+librevenge::RVNGPropertyList dateField(std::uint8_t code, const std::optional<CalendarDate> &date);
+
+// The text a date field of this code shows on `date` ("Mar 5,2024").
+std::string formatDate(std::uint8_t code, const CalendarDate &date);
+
+// A section with the columns of a Columns token.
+librevenge::RVNGPropertyList sectionProperties(const host::token::Columns &columns);
+
+// A table with the widths of a Table token; its cells' properties.
+librevenge::RVNGPropertyList tableProperties(const host::token::Table &table, Break before);
+librevenge::RVNGPropertyList cellProperties(const host::token::Table &table, int column, int row);
+
+// A frame of the graphic's size, anchored as a character.
+librevenge::RVNGPropertyList frameProperties(const host::token::Graphic &graphic);
+
+} // namespace xyw::revenge::detail

@@ -1,0 +1,235 @@
+// xyw odt, epub, docx and pdf as a user runs them: where the package goes,
+// what is in it, one-line errors naming the file, nothing half-written and
+// nothing replaced on failure, LibreOffice for docx and pdf.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <zip.h>
+
+#include "convert_support.h"
+#include "support/tokens.h"
+
+namespace {
+
+using namespace xyw::test;
+
+#ifdef XYW_TOOL
+const std::string kTool = XYW_TOOL;
+#else
+const std::string kTool;
+#endif
+
+ToolRun xyw(const std::string &args, const ScratchDir &s, const std::string &env = "") {
+  ToolRun run;
+  const fs::path out = s / ".stdout", err = s / ".stderr";
+  const std::string command = env + (env.empty() ? "" : " ") + quote(kTool) + " " + args +
+                              " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = readFile(out);
+  run.err = readFile(err);
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+struct Entry {
+  std::string name;
+  std::uint16_t method = 0;
+  std::string data;
+};
+
+// The entries of a zip package in their order.
+std::vector<Entry> entries(const std::string &bytes) {
+  std::vector<Entry> out;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t *source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t *archive = source != nullptr ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  if (archive == nullptr) {
+    zip_source_free(source);
+    zip_error_fini(&error);
+    return out;
+  }
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
+    Entry e{st.name, st.comp_method, std::string(st.size, '\0')};
+    zip_file_t *f = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    if (f != nullptr) {
+      zip_fread(f, e.data.data(), st.size);
+      zip_fclose(f);
+    }
+    out.push_back(std::move(e));
+  }
+  zip_close(archive);
+  zip_error_fini(&error);
+  return out;
+}
+
+const Entry *find(const std::vector<Entry> &es, const std::string &name) {
+  for (const Entry &e : es)
+    if (e.name == name)
+      return &e;
+  return nullptr;
+}
+
+const std::string kLetter = doc("{FC}{MDBO}Title{MDNM}\r\nBody with a note{FN1The note.}.\r\n\x1a");
+const std::string kFailing = doc("Start\r\n{PW1XX}After\r\n\x1a");
+
+#define REQUIRE_TOOL()                                                                             \
+  if (kTool.empty())                                                                               \
+  GTEST_SKIP() << "this build has no xyw tool"
+
+TEST(OfficeCli, OdtIsAPackageWithMimetypeFirstAndStored) {
+  REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "letter.xyw", kLetter);
+  ToolRun run = xyw(
+      "odt " + quote((s / "letter.xyw").string()) + " -o " + quote((s / "letter.odt").string()), s);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<Entry> es = entries(readFile(s / "letter.odt"));
+  ASSERT_EQ(es.size(), 5u);
+  EXPECT_EQ(es[0].name, "mimetype");
+  EXPECT_EQ(es[0].method, ZIP_CM_STORE);
+  EXPECT_EQ(es[0].data, "application/vnd.oasis.opendocument.text");
+  for (const char *name : {"content.xml", "styles.xml", "meta.xml", "META-INF/manifest.xml"})
+    EXPECT_NE(find(es, name), nullptr) << name;
+  const std::string content = find(es, "content.xml")->data;
+  EXPECT_NE(content.find(">Title<"), std::string::npos) << content;
+  EXPECT_NE(content.find("<text:note "), std::string::npos);
+  EXPECT_NE(content.find("The note."), std::string::npos);
+  const std::string manifest = find(es, "META-INF/manifest.xml")->data;
+  for (const char *name : {"content.xml", "styles.xml", "meta.xml"})
+    EXPECT_NE(manifest.find(std::string("manifest:full-path=\"") + name + "\""), std::string::npos);
+
+  // To a pipe or file, the package goes to the standard output.
+  run = xyw("odt " + quote((s / "letter.xyw").string()), s);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(entries(run.out).size(), 5u);
+}
+
+TEST(OfficeCli, EpubListsItsContentAndLinksNotesBothWays) {
+  REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "letter.xyw", kLetter);
+  ToolRun run = xyw(
+      "epub " + quote((s / "letter.xyw").string()) + " -o " + quote((s / "book.epub").string()), s);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<Entry> es = entries(readFile(s / "book.epub"));
+  ASSERT_FALSE(es.empty());
+  EXPECT_EQ(es[0].name, "mimetype");
+  EXPECT_EQ(es[0].method, ZIP_CM_STORE);
+  EXPECT_EQ(es[0].data, "application/epub+zip");
+  const Entry *opf = find(es, "OEBPS/content.opf");
+  ASSERT_NE(opf, nullptr);
+  EXPECT_NE(opf->data.find("<dc:title>letter.xyw</dc:title>"), std::string::npos) << opf->data;
+  std::string xhtml;
+  for (const Entry &e : es) {
+    if (e.name.size() > 6 && e.name.compare(e.name.size() - 6, 6, ".xhtml") == 0 &&
+        e.name.find("sections/") != std::string::npos) {
+      const std::string href = e.name.substr(std::string("OEBPS/").size());
+      EXPECT_NE(opf->data.find("href=\"" + href + "\""), std::string::npos) << href;
+      xhtml += e.data;
+    }
+  }
+  EXPECT_NE(xhtml.find("epub:type=\"noteref\" href=\"#dataF1\""), std::string::npos) << xhtml;
+  EXPECT_NE(xhtml.find("id=\"dataF1\""), std::string::npos);
+  EXPECT_NE(xhtml.find("href=\"#calledF1\""), std::string::npos);
+  EXPECT_NE(xhtml.find("id=\"calledF1\""), std::string::npos);
+}
+
+TEST(OfficeCli, ManyFilesGoToADirectoryAndFailuresNameTheFile) {
+  REQUIRE_TOOL();
+  ScratchDir s;
+  fs::create_directory(s / "in");
+  writeFile(s / "in" / "a.xyw", kLetter);
+  writeFile(s / "in" / "bad.xyw", kFailing);
+  // An output of the failing document's name is never replaced.
+  fs::create_directory(s / "out");
+  writeFile(s / "out" / "bad.odt", "mine");
+  ToolRun run =
+      xyw("odt -j 2 -o " + quote((s / "out").string()) + " " + quote((s / "in").string()), s);
+  EXPECT_EQ(run.status, 1);
+  const std::string bad = (s / "in" / "bad.xyw").string();
+  EXPECT_NE(run.err.find("xyw: " + bad + ": "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("(main text)\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("converted 1 of 2 files; 1 failed"), std::string::npos) << run.err;
+  EXPECT_EQ(entries(readFile(s / "out" / "a.odt")).size(), 5u);
+  EXPECT_EQ(readFile(s / "out" / "bad.odt"), "mine");
+  std::size_t files = 0;
+  for (const auto &e : fs::directory_iterator(s / "out"))
+    files += e.path().filename().string()[0] == '.' ? 100 : 1; // no temporary left behind
+  EXPECT_EQ(files, 2u);
+
+  run = xyw("epub " + quote((s / "missing.xyw").string()) + " -o " + quote((s / "m.epub").string()),
+            s);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "xyw: " + (s / "missing.xyw").string() + ": no such file\n");
+  EXPECT_FALSE(fs::exists(s / "m.epub"));
+}
+
+TEST(OfficeCli, DocxAndPdfNameLibreOfficeWhenItIsMissing) {
+  REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "letter.xyw", kLetter);
+  fs::create_directory(s / "bin"); // a PATH with no soffice
+  for (const char *format : {"docx", "pdf"}) {
+    SCOPED_TRACE(format);
+    const ToolRun run = xyw(std::string(format) + " " + quote((s / "letter.xyw").string()) +
+                                " -o " + quote((s / "out").string()),
+                            s, "PATH=" + quote((s / "bin").string()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "xyw: " + std::string(format) +
+                           " needs LibreOffice, and its program soffice is not on PATH (Debian: "
+                           "apt-get install libreoffice-writer-nogui)\n");
+    EXPECT_FALSE(fs::exists(s / "out"));
+  }
+}
+
+bool haveSoffice() {
+  const char *path = std::getenv("PATH");
+  std::string p = path != nullptr ? path : "";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    std::size_t end = p.find(':', start);
+    if (end == std::string::npos)
+      end = p.size();
+    if (fs::exists(fs::path(p.substr(start, end - start)) / "soffice"))
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+TEST(OfficeCli, DocxAndPdfThroughLibreOffice) {
+  REQUIRE_TOOL();
+  if (!haveSoffice())
+    GTEST_SKIP() << "LibreOffice is not installed";
+  ScratchDir s;
+  // A name that would be an option or a command if it reached a shell.
+  const fs::path input = s / "--headless; touch pwned.xyw";
+  writeFile(input, kLetter);
+  ToolRun run = xyw("docx -j 2 -o " + quote((s / "out").string() + "/") + " " +
+                        quote(input.string()) + " " + quote((s / "x.xyw").string()),
+                    s);
+  // x.xyw is missing: one failure, the other converted.
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::string docx = readFile(s / "out" / "--headless; touch pwned.docx");
+  const std::vector<Entry> es = entries(docx);
+  const Entry *body = find(es, "word/document.xml");
+  ASSERT_NE(body, nullptr) << run.err;
+  EXPECT_NE(body->data.find("Title"), std::string::npos);
+  EXPECT_FALSE(fs::exists(s / "pwned.xyw"));
+  EXPECT_FALSE(fs::exists("pwned.xyw"));
+
+  run = xyw("pdf " + quote(input.string()) + " -o " + quote((s / "letter.pdf").string()), s);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(s / "letter.pdf").rfind("%PDF-", 0), 0u);
+}
+
+} // namespace

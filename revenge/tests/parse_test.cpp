@@ -1,0 +1,410 @@
+// The librevenge interface as a program sees it: the calls a document
+// makes, in an order the interface allows, with the document's formatting
+// as ODF properties; detection; failures that make no call at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host_kit.h"
+#include "support.h"
+#include "support/tokens.h"
+
+namespace {
+
+using namespace xyw::revenge;
+using xyw::revenge::test::ChoppyStream;
+using xyw::revenge::test::parseBytes;
+using xyw::revenge::test::Parsed;
+using xyw::revenge::test::Recorder;
+using xyw::test::doc;
+namespace fs = std::filesystem;
+
+std::string fileBytes(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The last call named `name` before the first insertText of `text`.
+std::string before(const Recorder &r, const std::string &name, const std::string &text) {
+  std::string found;
+  for (const std::string &c : r.calls) {
+    if (c == "insertText " + text)
+      return found;
+    if (c.compare(0, name.size() + 1, name + " ") == 0 || c == name)
+      found = c;
+  }
+  return "(no insertText " + text + ")";
+}
+
+// Numbers as the generators print them, trailing zeros dropped:
+// "1.0000in" as "1in", "0.1500in" as "0.15in".
+std::string tidy(const std::string &s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    out += s[i];
+    if (s[i] != '.' || i == 0 || s[i - 1] < '0' || s[i - 1] > '9')
+      continue;
+    std::size_t end = i + 1;
+    while (end < s.size() && s[end] >= '0' && s[end] <= '9')
+      ++end;
+    std::string digits = s.substr(i + 1, end - i - 1);
+    while (!digits.empty() && digits.back() == '0')
+      digits.pop_back();
+    if (digits.empty())
+      out.pop_back();
+    out += digits;
+    i = end - 1;
+  }
+  return out;
+}
+
+bool has(const std::string &call, const std::string &item) {
+  return tidy(call).find(item) != std::string::npos;
+}
+
+TEST(RevengeParse, FormattingBecomesOdfProperties) {
+  const struct Case {
+    const char *property;
+    std::string document;
+    const char *call; // the call made last before the text
+    const char *text;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"bold", "{MDBO}Bold{MDNM}", "openSpan", "Bold", {"fo:font-weight=bold"}},
+      {"italic", "{MDIT}Italic{MDNM}", "openSpan", "Italic", {"fo:font-style=italic"}},
+      {"underline",
+       "{MDUL}Under{MDNM}",
+       "openSpan",
+       "Under",
+       {"style:text-underline-type=single", "style:text-underline-style=solid"}},
+      {"DN", "{MDDN}Double{MDNM}", "openSpan", "Double", {"style:text-underline-type=double"}},
+      {"font and size",
+       "{UFArial}{SZ12PT}Arial",
+       "openSpan",
+       "Arial",
+       {"style:font-name=Arial", "fo:font-size=12pt"}},
+      {"font name kept to what style sheets can hold",
+       "{UFA&B<C>'D\\ x}Odd",
+       "openSpan",
+       "Odd",
+       {"style:font-name=ABCD x"}},
+      {"default font",
+       "Plain",
+       "openSpan",
+       "Plain",
+       {"style:font-name=Courier New", "fo:font-size=10pt"}},
+      {"text colour", "{FG255,0,0}Red", "openSpan", "Red", {"fo:color=#ff0000"}},
+      {"background colour", "{BG255,255,0}Lit", "openSpan", "Lit", {"fo:background-color=#ffff00"}},
+      {"centred", "{FC}Title", "openParagraph", "Title", {"fo:text-align=center"}},
+      {"flush right", "{FR}Right", "openParagraph", "Right", {"fo:text-align=end"}},
+      {"justified", "{JU}Even", "openParagraph", "Even", {"fo:text-align=justify"}},
+      {"indents",
+       "{IP-0.5IN,1IN}Hanging",
+       "openParagraph",
+       "Hanging",
+       {"fo:margin-left=1in", "fo:text-indent=-0.5in"}},
+      {"spacing",
+       "{LL12PT,2LI}Spaced",
+       "openParagraph",
+       "Spaced",
+       {"fo:margin-bottom=0.1667in", "fo:line-height=200%"}},
+      {"line spacing 1.5", "{LS1.5LI}Airy", "openParagraph", "Airy", {"fo:line-height=150%"}},
+      {"tab stops",
+       "{TS1IN,3INR,4.5INC,6IND}Tabs",
+       "openParagraph",
+       "Tabs",
+       {"style:tab-stops=[ {style:position=1in style:type=left} {style:position=3in "
+        "style:type=right} {style:position=4.5in style:type=center} {style:char=. "
+        "style:position=6in style:type=char} ]"}},
+      {"tab stops from the indent",
+       "{IP0,1IN}{TS2IN}Indented tabs",
+       "openParagraph",
+       "Indented tabs",
+       {"style:tab-stops=[ {style:position=1in style:type=left} ]"}},
+      {"page size and margins",
+       "{PW14IN}{PL8.5IN}{TP0.5IN}{BT0.75IN}{LM0.5IN}Wide",
+       "openPageSpan",
+       "Wide",
+       {"fo:page-width=14in", "fo:page-height=8.5in", "fo:margin-left=1.5in", "fo:margin-right=1in",
+        "fo:margin-top=0.5in", "fo:margin-bottom=0.75in", "style:print-orientation=landscape"}},
+      {"default page",
+       "Letter",
+       "openPageSpan",
+       "Letter",
+       {"fo:page-width=8.5in", "fo:page-height=11in", "fo:margin-bottom=0.8in"}},
+      {"page break", "One{PG}\r\nTwo", "openParagraph", "Two", {"fo:break-before=page"}},
+      {"table",
+       "{SN1,3,5}a{BC}b{BC}c{SN0}",
+       "openTable",
+       "a",
+       {"librevenge:table-columns=[ {style:column-width=2in} {style:column-width=2in} "
+        "{style:column-width=2.5in} ]"}},
+      {"table cell",
+       "{SN1,3,5}a{BC}b{BC}c{SN0}",
+       "openTableCell",
+       "b",
+       {"librevenge:column=1", "librevenge:row=0"}},
+      {"columns",
+       "{CT0,3IN,3IN}Left{CO2}Right{EC}",
+       "openSection",
+       "Left",
+       {"style:columns=[ {fo:end-indent=0.1in fo:start-indent=0in style:rel-width=4464*} "
+        "{fo:end-indent=0in fo:start-indent=0.1in style:rel-width=4464*} ]"}},
+      {"column break",
+       "{CT0,3IN,3IN}Left{CO2}Right{EC}",
+       "openParagraph",
+       "Right",
+       {"fo:break-before=column"}},
+      {"frame for a missing graphic",
+       "{IGCHART.PCX,1,A 2INx1IN}",
+       "openFrame",
+       "CHART.PCX",
+       {"svg:width=2in", "svg:height=1in", "text:anchor-type=as-char"}},
+      {"box drawing", "Box \xc4\xb3", "openSpan", "Box \xe2\x94\x80\xe2\x94\x82", {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.property);
+    Parsed run = parseBytes(doc(c.document + "\r\n\x1a"));
+    ASSERT_TRUE(run.result) << run.result.message;
+    EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+    const std::string call = before(run.recorder, c.call, c.text);
+    for (const std::string &item : c.items)
+      EXPECT_TRUE(has(call, item)) << item << "\n in: " << call << "\n" << run.recorder.joined();
+  }
+}
+
+TEST(RevengeParse, HeadersAndFootersOpenInThePageSpanBeforeTheBody) {
+  Parsed run = parseBytes(doc("{RHA1;Head {PN}}{RFO1;Odd foot}{RFE1;Even foot}Body\r\n\x1a"));
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+  const std::string all = run.recorder.joined();
+  const auto at = [&](const std::string &s) { return all.find(s); };
+  EXPECT_LT(at("openPageSpan"), at("openHeader librevenge:occurrence=all"));
+  EXPECT_LT(at("openHeader librevenge:occurrence=all"), at("insertText Head "));
+  EXPECT_LT(at("insertText Head "),
+            at("insertField librevenge:field-type=text:page-number style:num-format=1"));
+  EXPECT_LT(at("openFooter librevenge:occurrence=odd"), at("insertText Odd foot"));
+  EXPECT_LT(at("openFooter librevenge:occurrence=even"), at("insertText Even foot"));
+  EXPECT_LT(at("insertText Even foot"), at("insertText Body"));
+}
+
+TEST(RevengeParse, ANewPageSpanWhereThePageChanges) {
+  // The header changes on page 2, the page width on page 3; page 4 is as 3.
+  // A page break comes after the paragraph that holds its command.
+  Parsed run = parseBytes(doc("{RHA1;First}One{PG}\r\n{RHA1;Second}Two{PG}\r\n{PW11IN}Three{PG}\r\n"
+                              "Four\r\n\x1a"));
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+  const auto spans = run.recorder.named("openPageSpan");
+  ASSERT_EQ(spans.size(), 3u) << run.recorder.joined();
+  EXPECT_TRUE(has(spans[0], "librevenge:num-pages=1"));
+  EXPECT_TRUE(has(spans[1], "fo:page-width=8.5in"));
+  EXPECT_TRUE(has(spans[2], "fo:page-width=11in") && has(spans[2], "librevenge:num-pages=2"));
+  EXPECT_TRUE(has(before(run.recorder, "openParagraph", "Four"), "fo:break-before=page"));
+  EXPECT_EQ(run.recorder.named("insertText First").size(), 1u);
+  EXPECT_EQ(run.recorder.named("insertText Second").size(), 2u); // in spans 2 and 3
+}
+
+TEST(RevengeParse, FootnotesStandAtTheirMarksWithTheirText) {
+  Parsed run =
+      parseBytes(doc("Text{FN1Note {MDBO}one{MDNM}}. More{FN2Second note} end.\r\nLast.\r\n\x1a"));
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+  const std::string all = run.recorder.joined();
+  EXPECT_NE(all.find("insertText Text\nopenFootnote librevenge:number=1\nopenParagraph"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("insertText one\n"), std::string::npos);
+  EXPECT_TRUE(has(before(run.recorder, "openSpan", "one"), "fo:font-weight=bold"));
+  EXPECT_NE(all.find("openFootnote librevenge:number=2"), std::string::npos);
+  // The note section is gone from the body: no rule, no numbers.
+  EXPECT_EQ(run.recorder.text.find("-----"), std::string::npos) << run.recorder.text;
+  EXPECT_EQ(run.recorder.text, "TextNote one\n. MoreSecond note\n end.\nLast.\n");
+}
+
+TEST(RevengeParse, FieldsAndGraphics) {
+  ParseOptions options;
+  options.date = Date{2024, 3, 5};
+  options.graphics = [](const std::string &name, Graphic &g) {
+    if (name != "PIC.PNG")
+      return false;
+    g.mimeType = "image/png";
+    g.data = {0x89, 'P', 'N', 'G'};
+    return true;
+  };
+  Parsed run = parseBytes(doc("{SPi}{PN} {DAm/d/yy} {IGPIC.PNG,1,A 1INx1IN}\r\n\x1a"), options);
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+  const std::string all = run.recorder.joined();
+  EXPECT_NE(all.find("insertField librevenge:field-type=text:page-number style:num-format=i"),
+            std::string::npos)
+      << all;
+  const auto dates = run.recorder.named("insertField");
+  ASSERT_EQ(dates.size(), 2u);
+  EXPECT_TRUE(has(dates[1], "librevenge:field-type=text:date") &&
+              has(dates[1], "text:fixed=true") && has(dates[1], "librevenge:day=5"))
+      << dates[1];
+  EXPECT_NE(all.find("openFrame"), std::string::npos);
+  EXPECT_NE(all.find("insertBinaryObject librevenge:mime-type=image/png"), std::string::npos);
+
+  // Without a date the field shows the day it is opened; as text, the day given.
+  run = parseBytes(doc("{DAm/d/yy}\r\n\x1a"));
+  EXPECT_FALSE(has(run.recorder.named("insertField")[0], "text:fixed"));
+  options.datesAsText = true;
+  run = parseBytes(doc("{DAm/d/yy} {DAd Mmmm, yyyy}\r\n\x1a"), options);
+  EXPECT_EQ(run.recorder.text, "3/5/24 5 March, 2024\n");
+}
+
+TEST(RevengeDetect, ConfidenceFromTheStreamsBytes) {
+  const struct Case {
+    std::string bytes;
+    Confidence confidence;
+    const char *kind;
+  } cases[] = {
+      {doc("{LM1IN}{MDBO}Hello{MDNM}\r\n\x1a"), Confidence::Excellent, "document"},
+      {"Plain text\r\n\x1a", Confidence::Weak, "text"},
+      {"MZ\x90\x00\x03\x00\x00\x00", Confidence::None, "program"},
+      {"\x89PNG\r\n\x1a\n....", Confidence::None, "image"},
+  };
+  for (const Case &c : cases) {
+    ChoppyStream input(c.bytes, 3);
+    input.seek(2, librevenge::RVNG_SEEK_SET);
+    const Detection d = detect(input);
+    EXPECT_EQ(d.confidence, c.confidence) << d.reason;
+    EXPECT_EQ(d.kind, c.kind);
+    EXPECT_EQ(input.tell(), 0);
+  }
+}
+
+TEST(RevengeParse, AFailureMakesNoCallAndSaysWhy) {
+  const struct Case {
+    std::string document;
+    ParseStatus status;
+    std::string message;
+  } cases[] = {
+      // The message names what the reader records of its failure (kind,
+      // mnemonic, offset) and the text it failed in.
+      {doc("Start\r\n{PW1XX}After\r\n\x1a"), ParseStatus::ReaderFailed,
+       "unknown unit in PW at byte 7 (main text)"},
+      {doc("text {LM1IN"), ParseStatus::ReaderFailed,
+       "the text ends inside a command in LM at byte 5 (main text)"},
+      {doc("{RHA1;{LS2XX}head}Body\r\n\x1a"), ParseStatus::ReaderFailed,
+       "unknown unit in LS at byte 6 (header 1)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    Parsed run = parseBytes(c.document);
+    EXPECT_EQ(run.result.status, c.status);
+    EXPECT_EQ(run.result.message, c.message);
+    EXPECT_TRUE(run.result.offset.has_value());
+    EXPECT_TRUE(run.recorder.calls.empty()) << run.recorder.joined();
+  }
+}
+
+// The shared example with notes, headers and footers, and its calls when
+// nothing goes wrong.
+std::string notesExample() {
+  return fileBytes(fs::path(XYW_SOURCE_DIR) / "examples" / "notes.xyw");
+}
+
+TEST(RevengeParse, EveryAllocationThatFailsIsReportedAndNothingLeaks) {
+  const std::string bytes = notesExample();
+  const Parsed clean = parseBytes(bytes);
+  ASSERT_TRUE(clean.result);
+  int failures = 0;
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    xyw::host::Allocator allocator;
+    allocator.failAt(nth);
+    ParseOptions options;
+    options.memory = allocator.services();
+    Parsed run = parseBytes(bytes, options);
+    EXPECT_EQ(allocator.liveBlocks(), 0u);
+    EXPECT_EQ(allocator.badFrees(), 0);
+    if (allocator.failures() == 0) {
+      EXPECT_TRUE(run.result) << run.result.message;
+      EXPECT_EQ(run.recorder.calls, clean.recorder.calls);
+      break;
+    }
+    ++failures;
+    if (run.result) {
+      // The reader may go on without a block it could do without; the
+      // document is then still whole.
+      EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(run.result.status, ParseStatus::NoMemory) << run.result.message;
+    EXPECT_NE(run.result.message.find("out of memory"), std::string::npos);
+    EXPECT_TRUE(run.recorder.calls.empty());
+  }
+  EXPECT_GT(failures, 3);
+}
+
+TEST(RevengeParse, ShortReadsGiveTheSameDocumentAndAFailedReadIsAStreamError) {
+  const std::string bytes = notesExample();
+  const Parsed whole = parseBytes(bytes);
+  ASSERT_TRUE(whole.result);
+  for (unsigned long chunk : {1ul, 7ul, 4095ul}) {
+    SCOPED_TRACE(chunk);
+    ChoppyStream input(bytes, chunk);
+    Recorder r;
+    ASSERT_TRUE(parse(input, r));
+    EXPECT_EQ(r.calls, whole.recorder.calls);
+  }
+  for (int failFrom : {1, 2, 5}) {
+    SCOPED_TRACE(failFrom);
+    ChoppyStream input(bytes, 64, failFrom);
+    Recorder r;
+    const ParseResult result = parse(input, r);
+    EXPECT_EQ(result.status, ParseStatus::StreamError);
+    EXPECT_EQ(result.message, "the document could not be read");
+    EXPECT_TRUE(r.calls.empty());
+  }
+}
+
+std::string repeat(const std::string &unit, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i)
+    out += unit;
+  return out;
+}
+
+TEST(RevengeParse, HostileAndShippedDocumentsKeepTheInterfacesOrder) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+  };
+  std::vector<Case> cases = {
+      {"thousands of notes", doc(repeat("w{FN1n{FN2inner}}", 3000) + "\r\n\x1a")},
+      {"pages and headers", doc(repeat("{RHA1;h{PN}}{RFE1;f}x\r\n{PG}", 500) + "\x1a")},
+      {"tables in tables", doc(repeat("{SN1,2}a{BC}{SN1,2,3}b{BC}{BC}{BC}", 300) + "\r\n\x1a")},
+      {"columns cut by tables and pages",
+       doc(repeat("{CT0,1IN,1IN}a{SN1}b{CO2}c{PG}\r\n{EC}{CO1}", 300) + "\x1a")},
+      {"marks in headers", doc("{RHA1;h{FN1note}}{FN1body note}x\r\n\x1a")},
+      {"absurd measures", doc("{PW0}{PL99999IN}{TP-5IN}{BT9999IN}{LM-99IN}{IP-99IN,999IN,-9IN}"
+                              "{TS999IN,0.1IN}{SZ9999PT}{LL-5IN,99LI}x\r\n\x1a")},
+      {"graphics", doc(repeat("{IG../../etc/passwd,1,A 0x0}{IG,1,A -1INx-1IN}", 50) + "\x1a")},
+      {"control bytes and high bytes", repeat(std::string("\x01\x02\xfe\x01\x00\xff\x1f", 7), 100)},
+  };
+  for (const char *dir : {"examples", "tests/fixtures", "fuzz/corpus"})
+    for (const auto &entry : fs::directory_iterator(fs::path(XYW_SOURCE_DIR) / dir))
+      if (entry.path().extension() == ".xyw")
+        cases.push_back({entry.path().string(), fileBytes(entry.path())});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Parsed run = parseBytes(c.bytes);
+    if (!run.result) {
+      EXPECT_FALSE(run.result.message.empty());
+      EXPECT_TRUE(run.recorder.calls.empty());
+      continue;
+    }
+    EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+    EXPECT_EQ(run.recorder.named("endDocument").size(), 1u);
+  }
+}
+
+} // namespace

@@ -1,0 +1,459 @@
+#!/usr/bin/env python3
+"""The small documents of the LibreOffice check, one per property, and what
+each must show once converted: in the ODT that `xyw odt` writes, read with
+python3-odf, and in the DOCX that LibreOffice makes of it, read with
+python3-docx.
+
+As in tests/fixtures/make_fixtures.py, "«" and "»" stand for the command
+delimiters 0xAE and 0xAF, text is code page 437 and paragraphs end with
+CR LF.
+
+Run as a script it writes the documents: python3 tests/office/cases.py DIR
+"""
+import re
+import sys
+import zipfile
+from pathlib import Path
+
+
+def encode(paragraph) -> bytes:
+    out = bytearray()
+    for ch in paragraph:
+        if ch == "«":
+            out.append(0xAE)
+        elif ch == "»":
+            out.append(0xAF)
+        else:
+            out += ch.encode("cp437")
+    return bytes(out)
+
+
+def document(*paragraphs) -> bytes:
+    return b"\r\n".join(encode(p) for p in paragraphs) + b"\r\n\x1a"
+
+
+# ---- reading an ODT with python3-odf
+
+def odt_load(path):
+    from odf.opendocument import load
+    return load(str(path))
+
+
+def odt_text(element):
+    from odf import teletype
+    return teletype.extractText(element)
+
+
+def odt_elements(doc, kind, containing=None):
+    found = doc.getElementsByType(kind)
+    if containing is None:
+        return found
+    return [e for e in found if containing in odt_text(e)]
+
+
+def inches(value):
+    """A measure of ODF or a number of EMUs/twips in inches."""
+    m = re.fullmatch(r"(-?[0-9.]+)(in|pt|cm|mm)?", str(value))
+    number = float(m.group(1))
+    unit = m.group(2)
+    return {"in": number, "pt": number / 72, "cm": number / 2.54, "mm": number / 25.4}[unit]
+
+
+def span_props(doc, text):
+    from odf import text as T
+    for span in odt_elements(doc, T.Span, text):
+        return attrs_of_style(doc, span, "text-properties")
+    raise AssertionError(f"no span holds {text!r}")
+
+
+def para_props(doc, text):
+    from odf import text as T
+    for p in odt_elements(doc, T.P, text):
+        return attrs_of_style(doc, p, "paragraph-properties")
+    raise AssertionError(f"no paragraph holds {text!r}")
+
+
+def attrs_of_style(doc, element, tag):
+    name = element.getAttribute("stylename")
+    style = doc.getStyleByName(name)
+    assert style is not None, f"style {name} missing"
+    for child in style.childNodes:
+        if child.tagName == "style:" + tag:
+            return {k[1]: v for k, v in child.attributes.items()}
+    return {}
+
+
+def page_layout(doc, text):
+    """The page-layout-properties of the master page the paragraph holding
+    `text` (or an earlier one) starts."""
+    from odf import style, text as T
+    master = None
+    for p in doc.getElementsByType(T.P):
+        name = p.getAttribute("stylename")
+        s = doc.getStyleByName(name) if name else None
+        if s is not None and s.getAttribute("masterpagename"):
+            master = s.getAttribute("masterpagename")
+        if text in odt_text(p):
+            break
+    for m in doc.getElementsByType(style.MasterPage):
+        if m.getAttribute("name") == master:
+            layout = m.getAttribute("pagelayoutname")
+            for pl in doc.getElementsByType(style.PageLayout):
+                if pl.getAttribute("name") == layout:
+                    for child in pl.childNodes:
+                        if child.tagName == "style:page-layout-properties":
+                            return {k[1]: v for k, v in child.attributes.items()}, m
+    raise AssertionError("no master page")
+
+
+def close(a, b, tolerance=0.011):
+    return abs(a - b) <= tolerance
+
+
+# ---- reading LibreOffice's DOCX with python3-docx
+
+def docx_load(path):
+    import docx
+    return docx.Document(str(path))
+
+
+def docx_run(doc, text):
+    for p in doc.paragraphs:
+        for r in p.runs:
+            if text in r.text:
+                return r
+    for t in doc.tables:
+        for row in t.rows:
+            for cell in row.cells:
+                for p in cell.paragraphs:
+                    for r in p.runs:
+                        if text in r.text:
+                            return r
+    raise AssertionError(f"no run holds {text!r}")
+
+
+def docx_paragraph(doc, text):
+    for p in doc.paragraphs:
+        if text in p.text:
+            return p
+    raise AssertionError(f"no paragraph holds {text!r}")
+
+
+def docx_part(path, name):
+    with zipfile.ZipFile(path) as z:
+        return z.read(name).decode("utf-8") if name in z.namelist() else ""
+
+
+EMU_PER_INCH = 914400
+W = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+
+
+def docx_ppr(paragraph, tag):
+    """An element of a paragraph's properties (w:ind, w:jc), or None.
+    LibreOffice writes the names of the 2010 schema (w:start, w:end), which
+    python3-docx 0.8 does not read, so these are read from the XML."""
+    ppr = paragraph._p.pPr
+    return None if ppr is None else ppr.find(W + tag)
+
+
+def docx_indent(paragraph):
+    """(left, right, first line) in inches."""
+    ind = docx_ppr(paragraph, "ind")
+    get = (lambda *names: next((int(ind.get(W + n)) for n in names if ind.get(W + n) is not None), 0)) if ind is not None else (lambda *names: 0)
+    first = get("firstLine") - get("hanging")
+    return get("start", "left") / 1440, get("end", "right") / 1440, first / 1440
+
+
+def docx_alignment(paragraph):
+    jc = docx_ppr(paragraph, "jc")
+    value = jc.get(W + "val") if jc is not None else "left"
+    return {"start": "left", "end": "right", "both": "justify", "distribute": "justify"}.get(value, value)
+
+
+def emu_inches(value):
+    return value / EMU_PER_INCH
+
+
+# ---- the cases: (document, check of the ODT, check of the DOCX)
+
+CASES = {}
+
+
+def case(name, *paragraphs):
+    def register(checks):
+        CASES[name] = (document(*paragraphs), checks)
+        return checks
+    return register
+
+
+@case("bold", "Plain «MDBO»bold words«MDNM» plain")
+class Bold:
+    def odt(doc, path):
+        assert span_props(doc, "bold words").get("font-weight") == "bold"
+        assert span_props(doc, "Plain").get("font-weight") != "bold"
+
+    def docx(doc, path):
+        assert docx_run(doc, "bold words").bold is True
+        assert not docx_run(doc, "Plain").bold
+
+
+@case("italic", "Plain «MDIT»slanted words«MDNM» plain")
+class Italic:
+    def odt(doc, path):
+        assert span_props(doc, "slanted words").get("font-style") == "italic"
+
+    def docx(doc, path):
+        assert docx_run(doc, "slanted words").italic is True
+
+
+@case("underline", "Plain «MDUL»underlined words«MDNM» plain")
+class Underline:
+    def odt(doc, path):
+        props = span_props(doc, "underlined words")
+        assert props.get("text-underline-style") == "solid", props
+        assert props.get("text-underline-type", "single") == "single", props
+
+    def docx(doc, path):
+        from docx.enum.text import WD_UNDERLINE
+        assert docx_run(doc, "underlined words").underline in (True, WD_UNDERLINE.SINGLE)
+
+
+@case("double underline", "Plain «MDDN»doubled words«MDNM» plain")
+class DoubleUnderline:
+    def odt(doc, path):
+        assert span_props(doc, "doubled words").get("text-underline-type") == "double"
+
+    def docx(doc, path):
+        from docx.enum.text import WD_UNDERLINE
+        assert docx_run(doc, "doubled words").underline == WD_UNDERLINE.DOUBLE
+
+
+@case("font and size", "«UFTimes New Roman»«SZ14PT»Big serif«UFCourier New»«SZ10PT» small")
+class FontAndSize:
+    def odt(doc, path):
+        props = span_props(doc, "Big serif")
+        assert props.get("font-name") == "Times New Roman", props
+        assert props.get("font-size") in ("14pt", "14.0000pt"), props
+        assert span_props(doc, "small").get("font-name") == "Courier New"
+
+    def docx(doc, path):
+        run = docx_run(doc, "Big serif")
+        assert run.font.name == "Times New Roman", run.font.name
+        assert run.font.size.pt == 14
+        assert docx_run(doc, "small").font.size.pt == 10
+
+
+@case("colours", "«FG255,0,0»Red words«FG0,0,0» «BG255,255,0»lit words«BG255,255,255»")
+class Colours:
+    def odt(doc, path):
+        assert span_props(doc, "Red words").get("color") == "#ff0000"
+        assert span_props(doc, "lit words").get("background-color") == "#ffff00"
+
+    def docx(doc, path):
+        assert str(docx_run(doc, "Red words").font.color.rgb) == "FF0000"
+        xml = docx_part(path, "word/document.xml")
+        assert re.search(r'w:(shd [^>]*w:fill="FFFF00"|highlight w:val="yellow")', xml), xml
+
+
+@case("page size and margins", "«PW14IN»«PL8.5IN»«TP0.5IN»«BT0.75IN»«OF1.25IN,0.5IN»Landscape page")
+class PageSizeAndMargins:
+    def odt(doc, path):
+        props, _ = page_layout(doc, "Landscape page")
+        expected = {"page-width": 14, "page-height": 8.5, "margin-left": 1.25,
+                    "margin-right": 0.5, "margin-top": 0.5, "margin-bottom": 0.75}
+        for key, value in expected.items():
+            assert close(inches(props[key]), value), (key, props)
+
+    def docx(doc, path):
+        s = doc.sections[0]
+        for got, value in [(s.page_width, 14), (s.page_height, 8.5), (s.left_margin, 1.25),
+                           (s.right_margin, 0.5), (s.top_margin, 0.5), (s.bottom_margin, 0.75)]:
+            assert close(emu_inches(got), value), (emu_inches(got), value)
+
+
+@case("indents", "«IP-0.5IN,1IN,0.5IN»Hanging indent, a long paragraph that runs over the line "
+      "so that its second line shows where the left indent is.")
+class Indents:
+    def odt(doc, path):
+        props = para_props(doc, "Hanging indent")
+        assert close(inches(props["margin-left"]), 1), props
+        assert close(inches(props["margin-right"]), 0.5), props
+        assert close(inches(props["text-indent"]), -0.5), props
+
+    def docx(doc, path):
+        left, right, first = docx_indent(docx_paragraph(doc, "Hanging indent"))
+        assert close(left, 1) and close(right, 0.5) and close(first, -0.5), (left, right, first)
+
+
+@case("alignment", "«FC»Centred line", "«FR»Right line", "«JU»Justified line", "«FL»Left line")
+class Alignment:
+    def odt(doc, path):
+        for text, value in [("Centred", "center"), ("Right", "end"), ("Justified", "justify"),
+                            ("Left", "left")]:
+            assert para_props(doc, text + " line").get("text-align") == value, text
+
+    def docx(doc, path):
+        for text, value in [("Centred", "center"), ("Right", "right"), ("Justified", "justify"),
+                            ("Left", "left")]:
+            assert docx_alignment(docx_paragraph(doc, text + " line")) == value, text
+
+
+@case("spacing", "«LL12PT,2LI»Spaced paragraph", "«LL0,1.5LI»Airy paragraph")
+class Spacing:
+    def odt(doc, path):
+        props = para_props(doc, "Spaced")
+        assert close(inches(props["margin-bottom"]), 12 / 72), props
+        assert props["line-height"] in ("200%", "200.0000%"), props
+        assert para_props(doc, "Airy")["line-height"] in ("150%", "150.0000%")
+
+    def docx(doc, path):
+        f = docx_paragraph(doc, "Spaced").paragraph_format
+        assert f.space_after.pt == 12
+        assert f.line_spacing == 2.0
+        assert docx_paragraph(doc, "Airy").paragraph_format.line_spacing == 1.5
+
+
+@case("tab stops", "«TS1IN,3INR,4.5INC,6IND»Item\tPrice\tNote\t1.25",
+      "«IP0,1IN»«TS2IN»Indented\ttab")
+class TabStops:
+    def odt(doc, path):
+        from odf import style, text as T
+        p = odt_elements(doc, T.P, "Item")[0]
+        s = doc.getStyleByName(p.getAttribute("stylename"))
+        stops = [{k[1]: v for k, v in t.attributes.items()} for t in s.getElementsByType(style.TabStop)]
+        got = [(inches(t["position"]), t.get("type", "left")) for t in stops]
+        assert [(round(a, 2), b) for a, b in got] == [(1, "left"), (3, "right"), (4.5, "center"),
+                                                       (6, "char")], got
+        # Positions count from the paragraph's left indent.
+        p = odt_elements(doc, T.P, "Indented")[0]
+        s = doc.getStyleByName(p.getAttribute("stylename"))
+        stop = s.getElementsByType(style.TabStop)[0]
+        assert close(inches(stop.getAttribute("position")), 1)
+
+    def docx(doc, path):
+        from docx.enum.text import WD_TAB_ALIGNMENT as A
+        # LibreOffice clears Word's default stop at 0.5in first.
+        def stops(text):
+            return [(round(emu_inches(t.position), 2), t.alignment)
+                    for t in docx_paragraph(doc, text).paragraph_format.tab_stops
+                    if t.alignment != A.CLEAR]
+        got = stops("Item")
+        assert got == [(1, A.LEFT), (3, A.RIGHT), (4.5, A.CENTER), (6, A.DECIMAL)], got
+        # Measured from the page's margin, as the document does.
+        assert stops("Indented") == [(2, A.LEFT)], stops("Indented")
+
+
+@case("table", "«SN1,3,5»cell one«BC»cell two«BC»cell three«BC»cell four«SN0»", "After the table")
+class Table:
+    def odt(doc, path):
+        from odf import table
+        t = doc.getElementsByType(table.Table)[0]
+        widths = []
+        for col in t.getElementsByType(table.TableColumn):
+            s = doc.getStyleByName(col.getAttribute("stylename"))
+            widths.append(inches(s.childNodes[0].getAttribute("columnwidth")))
+        assert [round(w, 2) for w in widths] == [2, 2, 2.5], widths
+        rows = t.getElementsByType(table.TableRow)
+        cells = [[odt_text(c) for c in r.getElementsByType(table.TableCell)] for r in rows]
+        assert cells == [["cell one", "cell two", "cell three"], ["cell four", "", ""]], cells
+
+    def docx(doc, path):
+        t = doc.tables[0]
+        assert [round(emu_inches(c.width), 2) for c in t.columns] == [2, 2, 2.5]
+        assert [c.text for c in t.rows[0].cells] == ["cell one", "cell two", "cell three"]
+
+
+@case("headers and footers", "«RHA1;Header on every page»«RFO1;Odd page footer»"
+      "«RFE1;Even page footer»Body of page one«PG»", "Body of page two")
+class HeadersAndFooters:
+    def odt(doc, path):
+        _, master = page_layout(doc, "Body of page one")
+        parts = {c.tagName: odt_text(c) for c in master.childNodes}
+        assert parts.get("style:header") == "Header on every page", parts
+        assert parts.get("style:footer") == "Odd page footer", parts
+        assert parts.get("style:footer-left") == "Even page footer", parts
+
+    def docx(doc, path):
+        s = doc.sections[0]
+        assert "Header on every page" in "".join(p.text for p in s.header.paragraphs)
+        assert "Odd page footer" in "".join(p.text for p in s.footer.paragraphs)
+        assert "Even page footer" in "".join(p.text for p in s.even_page_footer.paragraphs)
+        assert doc.settings.odd_and_even_pages_header_footer
+
+
+@case("footnotes", "Text with a note«FN1The note's own text.» and another«FN1Second note.».")
+class Footnotes:
+    def odt(doc, path):
+        from odf import text as T
+        notes = doc.getElementsByType(T.Note)
+        assert [n.getAttribute("noteclass") for n in notes] == ["footnote", "footnote"]
+        bodies = [odt_text(n.getElementsByType(T.NoteBody)[0]) for n in notes]
+        assert bodies == ["The note's own text.", "Second note."], bodies
+        # Each note stands at its mark, inside the paragraph.
+        p = odt_elements(doc, T.P, "Text with a note")[0]
+        assert len(p.getElementsByType(T.Note)) == 2
+
+    def docx(doc, path):
+        notes = docx_part(path, "word/footnotes.xml")
+        assert "The note" in notes and "Second note." in notes, notes
+        assert docx_part(path, "word/document.xml").count("<w:footnoteReference") == 2
+
+
+@case("page breaks", "Page one text«PG»", "Page two text«PG»", "Page three text")
+class PageBreaks:
+    def odt(doc, path):
+        for text in ("Page two", "Page three"):
+            assert para_props(doc, text).get("break-before") == "page", text
+        assert para_props(doc, "Page one").get("break-before") != "page"
+
+    def docx(doc, path):
+        for text in ("Page two", "Page three"):
+            p = docx_paragraph(doc, text)
+            before = p.paragraph_format.page_break_before
+            prev = p._p.getprevious()
+            assert before or (prev is not None and 'w:type="page"' in prev.xml), text
+
+
+@case("columns", "«CT0,3IN,3IN»Left column«CO2»Right column«EC»", "After the columns")
+class Columns:
+    def odt(doc, path):
+        from odf import text as T
+        sections = doc.getElementsByType(T.Section)
+        assert len(sections) == 1
+        from odf import style
+        s = doc.getStyleByName(sections[0].getAttribute("stylename"))
+        cols = s.getElementsByType(style.Columns)[0]
+        assert cols.getAttribute("columncount") == "2"
+        assert para_props(doc, "Right column").get("break-before") == "column"
+
+    def docx(doc, path):
+        xml = docx_part(path, "word/document.xml")
+        assert re.search(r'<w:cols [^>]*w:num="2"', xml), xml
+
+
+@case("fields", "«SPi»Page «PN», date «DAm/d/yy».")
+class Fields:
+    def odt(doc, path):
+        from odf import text as T
+        pn = doc.getElementsByType(T.PageNumber)[0]
+        assert pn.getAttribute("numformat") == "i"
+        date = doc.getElementsByType(T.Date)[0]
+        assert date.getAttribute("datevalue").startswith("2024-03-05")
+        assert date.getAttribute("fixed") == "true"
+
+    def docx(doc, path):
+        xml = docx_part(path, "word/document.xml")
+        assert re.search(r"PAGE\b", xml), xml
+        assert "3/5/24" in docx_paragraph(doc, "Page").text
+
+
+def main() -> None:
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    out.mkdir(parents=True, exist_ok=True)
+    for name, (data, _) in CASES.items():
+        (out / (name.replace(" ", "_") + ".xyw")).write_bytes(data)
+        print(f"{name}: {len(data)} bytes")
+
+
+if __name__ == "__main__":
+    main()
