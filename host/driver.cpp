@@ -334,6 +334,7 @@ DocumentReading Driver::run() {
           StreamReading unopened;
           unopened.section = section;
           unopened.opened = false;
+          unopened.failure = failure();
           document_.subDocuments.push_back(std::move(unopened));
           if (checks.hostCalls && !allocationFailed())
             broke("announced stream " + std::to_string(section.stream) + " could not be opened");

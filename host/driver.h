@@ -71,7 +71,7 @@ struct StreamReading {
   std::uint32_t overrun = 0;   // the length of a call that claimed more than the buffer
   bool malformed = false;      // a call's bytes did not decode; see decodeError
   DecodeError decodeError;     // offsets from the start of the section
-  FailureReason failure;       // the reader's account of a failed call
+  FailureReason failure;       // the reader's account of a failed call or open
   int closeResult = 0;         // sub-documents: what xywCloseStream returned
 };
 
