@@ -108,14 +108,11 @@ struct Checks {
   // After xywFreeContext nothing is left allocated and nothing was freed
   // that was not allocated (with the kit's Allocator).
   bool noLeak = false;
-  // Reaching the call cap is a broken rule, not only a stop.
+  // The main text completes or fails within the call cap (reaching the
+  // cap is a broken rule, not only a stop).
   bool ends = false;
 
   static Checks all() { return {true, true, true, true, true, true, true, true}; }
-  bool any() const {
-    return outputBound || monotonePercent || wholeTokens || registeredFonts || staysFinished ||
-           hostCalls || noLeak || ends;
-  }
 };
 
 struct ReadOptions {
@@ -136,8 +133,7 @@ struct ReadOptions {
 ReadOptions checkedOptions(std::uint64_t inputSize);
 
 struct Callbacks {
-  // A section begins: the main text before its first call, a sub-document
-  // once it has been opened.
+  // A section begins, before its first call.
   std::function<void(const Section &)> beginSection;
   // After each fill call, with what it wrote (not for a call whose tokens
   // did not decode).
