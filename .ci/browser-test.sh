@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders xyw's HTML of two examples in headless Chromium and checks what a
-# reader sees (tests/browser/run.mjs). Installs Debian's chromium (through
+# Renders xyw's HTML of the examples and of the layout fixtures in headless
+# Chromium and checks what a reader sees, positions measured from the page
+# (tests/browser/run.mjs). Installs Debian's chromium (through
 # scripts/deps.sh) and the pinned playwright-core when missing;
 # playwright-core downloads no browser.
 set -euo pipefail
@@ -22,5 +23,21 @@ cmake --build build/browser --target xyw
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-build/browser/cli/xyw html --date 2024-03-05 -o "$out" examples/letter.xyw examples/notes.xyw
-CHROMIUM_PATH=$chromium_path node tests/browser/run.mjs "$out/letter.html" "$out/notes.html"
+# The graphics fixture finds a picture (a 4 x 2 PNG) and a PCX file beside
+# its page, and misses a third.
+base64 -d >"$out/PICTURE.PNG" <<'PNG'
+iVBORw0KGgoAAAANSUhEUgAAAAQAAAACCAIAAADwyuo0AAAAEElEQVR4nGP4z8AARwzIHABvqgf5gNwAKAAAAABJRU5ErkJggg==
+PNG
+printf '\x0a\x05\x01\x08' >"$out/CHART.PCX"
+# A damaged document, written as far as it can be read.
+printf 'Before the damage\r\n\xaePW1XX\xafAfter\r\n\x1a' >"$out/damaged.xyw"
+build/browser/cli/xyw html -q --date 2024-03-05 -o "$out" examples/letter.xyw examples/notes.xyw \
+  tests/fixtures/pricelist.xyw tests/fixtures/tables.xyw tests/fixtures/running.xyw \
+  tests/fixtures/graphics.xyw tests/fixtures/geometry.xyw
+status=0
+build/browser/cli/xyw html -q --salvage -o "$out" "$out/damaged.xyw" || status=$?
+if ((status != 3)); then
+  echo "xyw html --salvage exited $status, not 3" >&2
+  exit 1
+fi
+CHROMIUM_PATH=$chromium_path node tests/browser/run.mjs "$out"

@@ -3,8 +3,8 @@
 # sanitizers), runs each for a bounded time (the reader's two over the seed
 # corpus; decimal_fuzz, the number conversion against strtod, from an empty
 # one), and runs the allocation-failure sweep, the hostile-shape tests and
-# the decimal comparison in the same sanitized build. Findings are written to build/fuzz/artifacts/; the run
-# fails when a target finds one.
+# the decimal comparison in the same sanitized build. Findings are written
+# to build/fuzz/artifacts/; the run fails when a target finds one.
 #   FUZZ_SECONDS  time per reader target (default 75)
 #   DECIMAL_FUZZ_SECONDS  time of decimal_fuzz (default 20)
 set -euo pipefail

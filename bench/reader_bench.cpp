@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/documents.h"
+#include "driver.h"
 #include "host_kit.h"
 #include "shapes.h"
 
@@ -23,6 +25,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using xyw::shapes::raw;
+using xyw::test::repeat;
 
 // malloc behind the host's allocator slots, with no accounting.
 void *XYW_CALL plainAlloc(void *, std::uint32_t size) { return std::malloc(size == 0 ? 1 : size); }
@@ -48,35 +51,20 @@ struct Lean {
   bool ok = false;
 };
 
-// The host cycle of one document's main text, output discarded.
+// The host cycle of one document's main text through the host driver,
+// output discarded.
 Lean readOnce(const std::string &document) {
   static PlainHost host;
   xyw::shapes::ViewStream stream(document);
   xyw::host::FontTable fonts;
-  ReaderInterface reader{};
-  xywGetReaderInterface(&reader);
-  std::uint32_t flag = 0;
-  ReaderContext *ctx =
-      reader.allocateContext(fonts.data(), fonts.callback(), &flag, &host.services, 0);
-  Lean lean;
-  if (ctx == nullptr)
-    return lean;
-  reader.initDoc(ctx, 0, 0, stream.stream());
-  static std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER);
-  for (;;) {
-    std::uint32_t length = 0;
-    std::uint32_t percent = 0;
-    if (reader.fillBuffer(ctx, buffer.data(), &length, &percent, 0) == 0)
-      break;
-    lean.output += length;
-    if (percent >= 100) {
-      lean.ok = true;
-      break;
-    }
-  }
-  benchmark::DoNotOptimize(buffer.data());
-  reader.freeContext(ctx);
-  return lean;
+  xyw::host::ReadOptions options;
+  options.maxCalls = ~std::uint64_t{0};
+  options.readSubDocuments = false;
+  options.keepTokens = false;
+  options.keepCalls = false;
+  xyw::host::Driver driver(stream.stream(), &host.services, fonts, options);
+  const xyw::host::DocumentReading reading = driver.run();
+  return Lean{reading.main.byteCount, reading.main.ok};
 }
 
 // Seconds per byte of copying the document through a 4096-byte buffer.
@@ -165,13 +153,6 @@ BENCHMARK_CAPTURE(BM_Shape, notes, &xyw::shapes::manyNotes, "notes")
     ->Unit(benchmark::kMillisecond);
 
 // Hostile shapes, each at N, 2N and 4N items.
-std::string repeat(const std::string &unit, std::size_t count) {
-  std::string out;
-  out.reserve(unit.size() * count);
-  for (std::size_t i = 0; i < count; ++i)
-    out += unit;
-  return out;
-}
 
 struct Hostile {
   const char *name;

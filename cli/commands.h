@@ -16,6 +16,9 @@ void addTextCommand(CLI::App &app);
 // xyw html FILE... [-o OUT]: standalone HTML5 pages.
 void addHtmlCommand(CLI::App &app);
 
+// xyw probe FILE...: what each file is.
+void addProbeCommand(CLI::App &app);
+
 // xyw odt, epub, docx, pdf FILE... [-o OUT]: documents for word processors
 // (in builds with the librevenge interface).
 void addDocumentCommands(CLI::App &app);

@@ -5,20 +5,25 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "batch_inputs.h"
+#include "batch_outputs.h"
+#include "batch_report.h"
+#include "content_check.h"
 #include "convert_fields.h"
-#include "convert_office.h"
-#include "convert_render.h"
-#include "spool.h"
+#include "exit_status.h"
+#include "input_copy.h"
+#include "manifest.h"
+#include "output_file.h"
 
 namespace xyw::cli {
 
@@ -26,80 +31,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The reader takes streams below 2 GiB.
+constexpr std::uint64_t kReaderLimit = 0x7FFFFFFFu;
+
 struct Job {
-  std::string input;
+  Input input;
   std::string output; // empty: standard output
+  std::string clash;
 };
 
-// Progress on stderr when it is a terminal: a bar over all files, driven
-// by the reader's percentage of the files in hand. Errors are printed
-// through it so that they do not mix with the bar.
-class Progress {
-public:
-  Progress(std::size_t files, bool enabled) : percents_(files, 0), enabled_(enabled) {}
+enum class Outcome { Converted, Salvaged, Failed, Skipped };
 
-  void update(std::size_t file, unsigned percent) {
-    std::lock_guard lock(mutex_);
-    if (percent <= percents_[file])
-      return;
-    percents_[file] = percent;
-    const auto now = std::chrono::steady_clock::now();
-    if (percent < 100 && now - lastDraw_ < std::chrono::milliseconds(50))
-      return;
-    lastDraw_ = now;
-    draw();
+const char *outcomeName(Outcome o) {
+  switch (o) {
+  case Outcome::Converted:
+    return "converted";
+  case Outcome::Salvaged:
+    return "salvaged";
+  case Outcome::Failed:
+    return "failed";
+  case Outcome::Skipped:
+    return "skipped";
   }
-
-  void done(std::size_t file) {
-    std::lock_guard lock(mutex_);
-    percents_[file] = 100;
-    ++done_;
-    draw();
-  }
-
-  void error(const std::string &line) {
-    std::lock_guard lock(mutex_);
-    clear();
-    std::fprintf(stderr, "xyw: %s\n", line.c_str());
-    draw();
-  }
-
-  void finish() {
-    std::lock_guard lock(mutex_);
-    clear();
-  }
-
-private:
-  void clear() {
-    if (enabled_ && drawn_)
-      std::fputs("\r\x1b[2K", stderr);
-    drawn_ = false;
-  }
-
-  void draw() {
-    if (!enabled_)
-      return;
-    unsigned long total = 0;
-    for (unsigned p : percents_)
-      total += p;
-    const std::size_t files = percents_.size();
-    const unsigned overall = files == 0 ? 100 : static_cast<unsigned>(total / files);
-    const int width = 30;
-    const int filled = static_cast<int>(overall * width / 100);
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.append(static_cast<std::size_t>(width - filled), '.');
-    std::fprintf(stderr, "\r\x1b[2K[%s] %3u%%  %zu/%zu files", bar.c_str(), overall, done_, files);
-    std::fflush(stderr);
-    drawn_ = true;
-  }
-
-  std::mutex mutex_;
-  std::vector<unsigned> percents_;
-  std::size_t done_ = 0;
-  bool enabled_;
-  bool drawn_ = false;
-  std::chrono::steady_clock::time_point lastDraw_{};
-};
+  return "?";
+}
 
 // Well-formed UTF-8 kept, any other byte as U+FFFD (file names may hold
 // anything).
@@ -122,204 +77,401 @@ std::string validUtf8(const std::string &s) {
   return out;
 }
 
-// Output names in a directory: the input's name with the extension
-// replaced; when two inputs would meet, the whole input name plus the
-// extension, then a number.
-std::vector<std::string> outputNames(const std::vector<std::string> &inputs,
-                                     const std::string &ext) {
-  std::map<std::string, int> stems;
-  for (const std::string &in : inputs)
-    ++stems[fs::path(in).stem().string()];
-  std::vector<std::string> names;
-  std::map<std::string, int> used;
-  for (const std::string &in : inputs) {
-    const fs::path p(in);
-    std::string name = stems[p.stem().string()] > 1 ? p.filename().string() : p.stem().string();
-    if (name.empty())
-      name = "document";
-    std::string candidate = name + ext;
-    for (int k = 2; used.count(candidate) != 0; ++k)
-      candidate = name + "-" + std::to_string(k) + ext;
-    used[candidate] = 1;
-    names.push_back(candidate);
+// A line of ours about a path that came from outside: what would move the
+// cursor or end the line is shown as U+FFFD.
+std::string shown(const std::string &path) { return validUtf8(path); }
+
+int usage(const std::string &line) {
+  std::fprintf(stderr, "xyw: %s\n", line.c_str());
+  return kExitUsage;
+}
+
+struct DevIno {
+  dev_t device;
+  ino_t inode;
+  bool operator<(const DevIno &o) const {
+    return device != o.device ? device < o.device : inode < o.inode;
   }
-  return names;
+};
+
+// Everything a worker needs, shared by all.
+struct Run {
+  Run(const FormatDescriptor &f, const ConvertOptions &o) : format(f), options(o) {}
+
+  const FormatDescriptor &format;
+  const ConvertOptions &options;
+  std::vector<Job> jobs;
+  std::set<DevIno> inputFiles;
+  RenderOptions render;
+  bool dateFromFile = false;
+  mode_t newMode = 0644;
+  Reporter *reporter = nullptr;
+  std::mutex stdoutMutex;
+  std::mutex countMutex;
+  std::size_t counts[4] = {};
+  std::vector<std::pair<std::size_t, std::string>> failed; // job index, input
+};
+
+// Converts one input and says how it went; every line the user sees about
+// it goes through the reporter.
+Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
+  const Job &job = run.jobs[index];
+  const ConvertOptions &options = run.options;
+  Reporter &report = *run.reporter;
+  const std::string &display = job.input.display;
+  entry.input = job.input.display;
+  entry.output = job.output.empty() ? "-" : job.output;
+  entry.clash = job.clash;
+  const auto fail = [&](const std::string &error) {
+    report.error(shown(error));
+    entry.error = error;
+    return Outcome::Failed;
+  };
+  const auto skip = [&](const std::string &reason) {
+    if (options.verbose || options.dryRun)
+      report.line(shown(display + ": skipped: " + reason), options.dryRun ? stdout : stderr);
+    entry.reason = reason;
+    return Outcome::Skipped;
+  };
+
+  if (!job.output.empty() && options.noClobber && existingRegularFile(job.output))
+    return skip(job.output + " exists (--no-clobber)");
+
+  // Where the bytes are read from: the file, or a copy of what cannot be
+  // read in place.
+  std::string source = job.input.path;
+  InputCopy copy;
+  if (needsCopy(job.input.path)) {
+    std::string error;
+    if (!copy.make(job.input.path, display, kReaderLimit, error))
+      return fail(error);
+    source = copy.path();
+  }
+  // A file's own time, for its output and for --date=mtime; a stream has
+  // none.
+  struct stat st {};
+  const bool statted =
+      copy.path().empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+
+  if (!options.all) {
+    std::string head, ignored;
+    bool whole = false;
+    if (readSample(source, head, whole, ignored)) {
+      const host::ContentCheck check = host::checkContent(head, whole);
+      if (!check.document()) {
+        const std::string what =
+            std::string("not a document (") + check.reason + "); --all converts it anyway";
+        if (job.input.named)
+          return fail(display + ": " + what);
+        return skip(what);
+      }
+    }
+  }
+
+  if (options.dryRun) {
+    report.line(shown(display + " -> " + (job.output.empty() ? "standard output" : job.output)),
+                stdout);
+    return Outcome::Converted;
+  }
+
+  RenderOptions render = run.render;
+  render.title =
+      validUtf8(fs::path(job.input.standardInput ? "" : job.input.path).filename().string());
+  if (render.title.empty())
+    render.title = "document";
+  if (!job.output.empty())
+    render.pageDirectory = fs::path(job.output).parent_path().string();
+  if (run.dateFromFile) {
+    const std::time_t when = statted ? st.st_mtime : std::time(nullptr);
+    render.date = std::tm{};
+    localtime_r(&when, &render.date);
+  }
+  std::unique_ptr<Conversion> conversion = run.format.make(run.format.format, render);
+  std::string error;
+  const auto update = [&](std::uint32_t percent) { report.update(index, percent); };
+  bool salvaged = false;
+  if (!conversion->read(source, error, update)) {
+    // Messages about a copy name the input.
+    if (!copy.path().empty() && error.compare(0, copy.path().size(), copy.path()) == 0)
+      error = display + error.substr(copy.path().size());
+    const std::string prefix = display + ": ";
+    const std::string cause =
+        error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
+    if (!options.salvage || !conversion->salvage(cause))
+      return fail(error);
+    salvaged = true;
+    entry.error = error;
+    report.error(shown(error + "; written as far as it was read (--salvage)"));
+  }
+  entry.warnings = conversion->warnings();
+  if (!options.quiet)
+    for (const std::string &w : entry.warnings)
+      report.error(shown(display + ": warning: " + w));
+
+  std::uint64_t bytes = 0;
+  bool ok = true;
+  if (job.output.empty()) {
+    std::lock_guard lock(run.stdoutMutex);
+    bool written = true;
+    ok = conversion->writeTo(
+        [&](const char *data, std::size_t size) {
+          written = std::fwrite(data, 1, size, stdout) == size;
+          bytes += size;
+          return written;
+        },
+        error);
+    ok = ok && std::fflush(stdout) == 0;
+    if (!ok)
+      return fail(error.empty() || !written ? "standard output: write failed"
+                                            : display + ": " + error);
+  } else {
+    OutputRules rules;
+    rules.newMode = run.newMode;
+    rules.noClobber = options.noClobber;
+    rules.isProtected = [&run](dev_t d, ino_t i) { return run.inputFiles.count({d, i}) != 0; };
+    if (statted) {
+      rules.setModified = true;
+      rules.modified = st.st_mtim;
+    }
+    std::error_code ec;
+    const fs::path parent = fs::path(job.output).parent_path();
+    if (!parent.empty())
+      fs::create_directories(parent, ec);
+    OutputFile file;
+    if (!file.open(job.output, rules, error)) {
+      if (file.existed())
+        return skip(job.output + " exists (--no-clobber)");
+      return fail(error);
+    }
+    ok = conversion->writeTo(
+        [&](const char *data, std::size_t size) {
+          bytes += size;
+          return file.write(data, size);
+        },
+        error);
+    if (!ok)
+      return fail(error.empty() ? file.writeError() : display + ": " + error);
+    if (!file.commit(error)) {
+      if (file.existed())
+        return skip(job.output + " exists (--no-clobber)");
+      return fail(error);
+    }
+  }
+  entry.bytes = bytes;
+  if (options.verbose)
+    report.line(shown(display + " -> " + (job.output.empty() ? "standard output" : job.output)));
+  return salvaged ? Outcome::Salvaged : Outcome::Converted;
 }
 
 } // namespace
 
 void addConvertOptions(CLI::App &command, ConvertOptions &options) {
+  command.footer(kExitStatusHelp);
   command
       .add_option("FILE", options.inputs,
-                  "XyWrite documents, or directories: every regular file at the top level of a "
-                  "directory (hidden files aside) is converted")
+                  "XyWrite documents, \"-\" for standard input, or folders: the files at the top "
+                  "of a folder, or with -r of its whole tree, are converted when they are "
+                  "documents")
       ->required();
-  command.add_option("-o,--output", options.output,
-                     "Output file for one document, or output directory (created if missing) "
-                     "for several or for a directory; standard output when left out");
+  command.add_option(
+      "-o,--output", options.output,
+      "Output file for one document (\"-\": standard output, the default), or the output "
+      "folder (made if missing) for several documents or a folder; a folder's tree is "
+      "mirrored below it");
+  command.add_flag("-r,--recursive", options.recursive,
+                   "Convert the documents in the folders' subfolders too");
+  command
+      .add_option("--include", options.include,
+                  "Only files whose name (or, with a /, whose path below the folder) matches "
+                  "this glob, in any capitals: --include '*.XYW'; may be repeated")
+      ->allow_extra_args(false);
+  command
+      .add_option("--exclude", options.exclude,
+                  "Leave out files and folders that match this glob; may be repeated")
+      ->allow_extra_args(false);
+  command.add_flag("--hidden", options.hidden,
+                   "Look into hidden files and folders (names beginning with a dot) too");
+  command.add_flag("--all", options.all,
+                   "Convert files that do not look like documents too (programs, spreadsheets, "
+                   "scripts, pictures and the like are skipped otherwise)");
+  command.add_flag("-n,--no-clobber", options.noClobber,
+                   "Leave existing output files alone (a run that stopped can be taken up again)");
+  command.add_option("--manifest", options.manifest,
+                     "Write one JSON line per input to this file (\"-\": standard output): "
+                     "input, output, status, warnings, bytes, time");
+  command.add_flag("--dry-run", options.dryRun,
+                   "Say what would be converted to where, and write nothing");
+  command.add_flag("--salvage", options.salvage,
+                   "Write damaged documents as far as they can be read, marked where the "
+                   "reading stopped (exit status 3)");
   command.add_option("-j,--jobs", options.jobs, "Documents converted at the same time")
       ->check(CLI::Range(1u, 256u));
   command.add_option("--date", options.date,
-                     "The date that date fields show, as YYYY-MM-DD (default: today)");
+                     "What date fields show: YYYY-MM-DD, or mtime for each file's own date "
+                     "(default: today)");
+  command.add_flag("-q,--quiet", options.quiet, "Only errors: no warnings, no summary")
+      ->excludes(command.add_flag("-v,--verbose", options.verbose,
+                                  "A line for every file converted or skipped"));
 }
 
-int runConversion(OutputFormat format, const ConvertOptions &options) {
+int runConversion(OutputFormat formatId, const ConvertOptions &options) {
+  const FormatDescriptor &format = describeFormat(formatId);
   RenderOptions render;
   render.placeholders = options.placeholders;
-  if (options.date.empty()) {
+  const bool dateFromFile = options.date == "mtime";
+  if (options.date.empty() || dateFromFile) {
     render.date = today();
   } else if (!parseDate(options.date, render.date)) {
-    std::fprintf(stderr, "xyw: --date %s: not a date of the form YYYY-MM-DD\n",
-                 options.date.c_str());
-    return 2;
+    return usage("--date " + shown(options.date) +
+                 ": not a date of the form YYYY-MM-DD, nor mtime");
   }
-  const std::string ext = isDocumentFormat(format)       ? documentExtension(format)
-                          : format == OutputFormat::Html ? ".html"
-                                                         : ".txt";
+  render.fixedDate = !options.date.empty();
+  if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
+    return usage("-: standard input can be read only once");
+  const bool toStdout = options.output.empty() || options.output == "-";
+  if (toStdout && format.binary && isatty(STDOUT_FILENO) != 0 && !options.dryRun)
+    return usage(std::string(format.command) +
+                 " output is binary and standard output is a terminal: give -o FILE or "
+                 "redirect it");
+  if (toStdout && options.manifest == "-")
+    return usage("--manifest -: standard output already takes the converted document");
 
-  // The files to convert; a directory stands for its regular files.
-  std::vector<std::string> files;
-  std::vector<std::string> failures; // reported before any work
-  bool sawDirectory = false;
-  for (const std::string &arg : options.inputs) {
-    std::error_code ec;
-    if (!fs::is_directory(arg, ec)) {
-      files.push_back(arg);
-      continue;
+  InputSelection selection;
+  selection.recursive = options.recursive;
+  selection.hidden = options.hidden;
+  selection.include = options.include;
+  selection.exclude = options.exclude;
+  if (!toStdout)
+    selection.skipDirectory = options.output;
+  if (options.manifest != "-")
+    selection.skipFile = options.manifest;
+  // A folder is walked only when its documents have somewhere to go.
+  if (toStdout)
+    for (const std::string &arg : options.inputs) {
+      std::error_code ec;
+      if (arg != "-" && fs::is_directory(arg, ec))
+        return usage(shown(arg) + ": is a folder; give -o DIR to convert the documents in it");
     }
-    if (options.output.empty()) {
-      failures.push_back(arg + ": is a directory (give -o DIR to convert the files in it)");
-      continue;
-    }
-    sawDirectory = true;
-    std::vector<std::string> found;
-    fs::directory_iterator it(arg, ec), end;
-    if (ec) {
-      failures.push_back(arg + ": cannot list the directory: " + ec.message());
-      continue;
-    }
-    for (; it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      std::error_code typeError;
-      if (!name.empty() && name[0] != '.' && it->is_regular_file(typeError))
-        found.push_back(it->path().string());
-    }
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
+  CollectedInputs found = collectInputs(options.inputs, selection);
+  if (toStdout && found.inputs.size() > 1)
+    return usage(std::to_string(found.inputs.size()) + " files need an output folder: give -o DIR");
+
+  Run run(format, options);
+  run.render = render;
+  run.dateFromFile = dateFromFile;
+  for (const Input &in : found.inputs) {
+    struct stat st {};
+    if (!in.standardInput && ::stat(in.path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      run.inputFiles.insert({st.st_dev, st.st_ino});
+  }
+  if (!options.manifest.empty() && options.manifest != "-") {
+    struct stat st {};
+    if (::stat(options.manifest.c_str(), &st) == 0 &&
+        run.inputFiles.count({st.st_dev, st.st_ino}) != 0)
+      return usage(shown(options.manifest) + ": is an input of this run; the manifest must go "
+                                             "elsewhere");
   }
 
-  const std::size_t total = files.size() + failures.size();
-  bool toDirectory = false;
-  if (options.output.empty()) {
-    if (files.size() > 1) {
-      std::fprintf(stderr, "xyw: %zu files need an output directory: give -o DIR\n", files.size());
-      return 2;
-    }
+  std::error_code ec;
+  const bool toDirectory =
+      !toStdout && (found.sawDirectory || found.inputs.size() > 1 ||
+                    fs::is_directory(options.output, ec) || options.output.back() == '/');
+  if (toDirectory) {
+    const std::vector<PlannedOutput> planned =
+        planOutputs(found.inputs, options.output, options.recursive, format.extension);
+    for (std::size_t i = 0; i < found.inputs.size(); ++i)
+      run.jobs.push_back({found.inputs[i], planned[i].path, planned[i].clash});
   } else {
-    std::error_code ec;
-    toDirectory = sawDirectory || files.size() > 1 || fs::is_directory(options.output, ec) ||
-                  options.output.back() == '/';
-    if (toDirectory) {
-      fs::create_directories(options.output, ec);
-      if (ec || !fs::is_directory(options.output)) {
-        std::fprintf(stderr, "xyw: %s: cannot create the output directory%s%s\n",
-                     options.output.c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
-        return 1;
-      }
+    for (const Input &in : found.inputs)
+      run.jobs.push_back({in, toStdout ? std::string() : options.output, {}});
+  }
+
+  if (toDirectory && !options.dryRun) {
+    fs::create_directories(options.output, ec);
+    if (ec || !fs::is_directory(options.output)) {
+      std::fprintf(stderr, "xyw: %s: cannot make the output folder%s%s\n",
+                   shown(options.output).c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
+      return kExitFailed;
     }
   }
 
-  std::vector<Job> jobs;
-  const std::vector<std::string> names = outputNames(files, ext);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    Job job{files[i], {}};
-    if (toDirectory)
-      job.output = (fs::path(options.output) / names[i]).string();
-    else if (!options.output.empty())
-      job.output = options.output;
-    jobs.push_back(job);
+  Manifest manifest;
+  if (!options.manifest.empty() && !options.dryRun) {
+    std::string error;
+    if (!manifest.open(options.manifest, error)) {
+      std::fprintf(stderr, "xyw: %s\n", shown(error).c_str());
+      return kExitFailed;
+    }
   }
-
-  Progress progress(jobs.size(), isatty(STDERR_FILENO) != 0);
-  for (const std::string &f : failures)
-    progress.error(f);
+  Reporter reporter(run.jobs.size(),
+                    !options.quiet && !options.dryRun && Reporter::barWanted(toStdout));
+  run.reporter = &reporter;
+  for (const std::string &e : found.errors)
+    reporter.error(shown(e));
 
   // The umask is read once, before any thread runs.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  const mode_t fileMode = 0666 & ~mask;
+  run.newMode = 0666 & ~mask;
 
   std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> converted{0};
-  std::mutex stdoutMutex;
   auto work = [&] {
-    for (std::size_t i = next++; i < jobs.size(); i = next++) {
-      const Job &job = jobs[i];
-      std::string error;
-      const auto update = [&](std::uint32_t percent) { progress.update(i, percent); };
-      RenderOptions mine = render;
-      mine.title = validUtf8(fs::path(job.input).filename().string());
-      // The document is rendered into spools as it is read; nothing is
-      // written until it has been read to the end without a fault.
-      std::unique_ptr<Conversion> conversion =
-          isDocumentFormat(format) ? makeDocumentConversion(format, mine, !options.date.empty())
-          : format == OutputFormat::Html ? makeHtmlConversion(mine)
-                                         : makeTextConversion(mine);
-      if (!conversion->read(job.input, error, update)) {
-        progress.error(error);
-        progress.done(i);
-        continue;
-      }
-      bool ok = true;
-      if (job.output.empty()) {
-        std::lock_guard lock(stdoutMutex);
-        bool written = true;
-        ok = conversion->writeTo(
-            [&](const char *data, std::size_t size) {
-              written = std::fwrite(data, 1, size, stdout) == size;
-              return written;
-            },
-            error);
-        ok = ok && std::fflush(stdout) == 0;
-        if (!ok && (error.empty() || !written))
-          error = "standard output: write failed";
-        else if (!ok)
-          error = job.input + ": " + error;
-      } else {
-        OutputFile file;
-        ok = file.open(job.output, fileMode, error);
-        if (ok) {
-          ok = conversion->writeTo(
-              [&](const char *data, std::size_t size) { return file.write(data, size); }, error);
-          if (!ok)
-            error = error.empty() ? file.writeError() : job.input + ": " + error;
-          else
-            ok = file.commit(error);
-        }
-      }
-      if (ok)
-        ++converted;
-      else
-        progress.error(error);
-      progress.done(i);
+    for (std::size_t i = next++; i < run.jobs.size(); i = next++) {
+      ManifestEntry entry;
+      const auto start = std::chrono::steady_clock::now();
+      const Outcome outcome = runJob(run, i, entry);
+      entry.status = outcomeName(outcome);
+      entry.seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      manifest.add(i, entry);
+      reporter.done(i);
+      std::lock_guard lock(run.countMutex);
+      ++run.counts[static_cast<int>(outcome)];
+      if (outcome == Outcome::Failed || outcome == Outcome::Salvaged)
+        run.failed.emplace_back(i, (outcome == Outcome::Salvaged ? "salvaged: " : "failed: ") +
+                                       run.jobs[i].input.display);
     }
   };
   const unsigned threads = static_cast<unsigned>(
-      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, jobs.size())));
+      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, run.jobs.size())));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t)
     pool.emplace_back(work);
   work();
   for (std::thread &t : pool)
     t.join();
-  progress.finish();
+  reporter.finish();
 
-  const std::size_t failed = total - converted;
-  if (toDirectory || total > 1)
-    std::fprintf(stderr, "converted %zu of %zu file%s%s\n", converted.load(), total,
-                 total == 1 ? "" : "s",
-                 failed == 0 ? "" : ("; " + std::to_string(failed) + " failed").c_str());
-  return failed == 0 ? 0 : 1;
+  std::string manifestError;
+  const bool manifestOk = manifest.close(manifestError);
+  if (!manifestOk)
+    std::fprintf(stderr, "xyw: %s\n", shown(manifestError).c_str());
+
+  const std::size_t converted = run.counts[static_cast<int>(Outcome::Converted)];
+  const std::size_t salvaged = run.counts[static_cast<int>(Outcome::Salvaged)];
+  const std::size_t failed = run.counts[static_cast<int>(Outcome::Failed)] + found.errors.size();
+  const std::size_t skipped = run.counts[static_cast<int>(Outcome::Skipped)];
+  const std::size_t total = run.jobs.size();
+  if (!options.quiet && !options.dryRun && (found.sawDirectory || total > 1)) {
+    std::string parts;
+    const auto part = [&](std::size_t n, const char *what) {
+      if (n > 0)
+        parts += (parts.empty() ? "; " : ", ") + std::to_string(n) + " " + what;
+    };
+    part(salvaged, "salvaged");
+    part(failed, "failed");
+    part(skipped, "skipped");
+    std::fprintf(stderr, "converted %zu of %zu file%s%s\n", converted, total, total == 1 ? "" : "s",
+                 parts.c_str());
+    std::sort(run.failed.begin(), run.failed.end());
+    for (const std::string &e : found.errors)
+      std::fprintf(stderr, "failed: %s\n", shown(e.substr(0, e.find(": "))).c_str());
+    for (const auto &[index, line] : run.failed)
+      std::fprintf(stderr, "%s\n", shown(line).c_str());
+  }
+  if (failed > 0 || !manifestOk)
+    return kExitFailed;
+  return salvaged > 0 ? kExitSalvaged : kExitOk;
 }
 
 } // namespace xyw::cli

@@ -1,6 +1,8 @@
-// Converting one file or many: the inputs (files, and the regular files at
-// the top level of a directory), where each output goes, worker threads,
-// the progress bar and the summary.
+// Converting one document or a whole archive, for every output format
+// alike: the inputs (files, standard input, folders and their trees),
+// where each output goes (never onto an input of the run, through links
+// and into special files), worker threads, the manifest, what the user is
+// told, and the exit status.
 #pragma once
 
 #include <string>
@@ -8,23 +10,32 @@
 
 #include <CLI/CLI.hpp>
 
-namespace xyw::cli {
+#include "output_format.h"
 
-enum class OutputFormat { Text, Html, Odt, Epub, Docx, Pdf };
+namespace xyw::cli {
 
 struct ConvertOptions {
   std::vector<std::string> inputs;
-  std::string output; // empty: standard output (one input only)
+  std::string output; // empty or "-": standard output (one input only)
   unsigned jobs = 1;
-  std::string date; // YYYY-MM-DD; empty: today
+  std::string date; // YYYY-MM-DD, or "mtime"; empty: today
   bool placeholders = false;
+  bool recursive = false;
+  std::vector<std::string> include, exclude;
+  bool hidden = false;
+  bool all = false; // convert files that are no documents too
+  bool noClobber = false;
+  std::string manifest;
+  bool dryRun = false;
+  bool quiet = false;
+  bool verbose = false;
+  bool salvage = false;
 };
 
-// Adds the options that text and html share to a subcommand.
+// Adds the options that every conversion command shares.
 void addConvertOptions(CLI::App &command, ConvertOptions &options);
 
-// Converts every input; returns the exit status: 0 when every file
-// converted, 1 when one failed, 2 for a usage error.
+// Converts every input; returns the exit status (exit_status.h).
 int runConversion(OutputFormat format, const ConvertOptions &options);
 
 } // namespace xyw::cli

@@ -13,10 +13,12 @@
 
 #include "convert_render.h"
 #include "encodings.h"
+#include "html_markup.h"
 #include "html_note_links.h"
 #include "html_page.h"
 #include "html_writer.h"
 #include "note_section.h"
+#include "running_sections.h"
 
 namespace xyw::cli {
 
@@ -55,10 +57,11 @@ public:
 
   void beginSection(const Section &s) override {
     section_ = s;
+    open_ = true;
     if (s.kind == Section::Kind::Main)
       return;
     Spool &into = s.kind == Section::Kind::Header ? headers_ : footers_;
-    into.write(runningOpen(s));
+    into.write(runningOpen(s, announcements_.fromPage(s.stream)));
     running_.emplace(body_.runningWriter(into));
   }
 
@@ -75,6 +78,7 @@ public:
   }
 
   void endSection() override {
+    open_ = false;
     if (section_.kind == Section::Kind::Main) {
       finishMain();
       return;
@@ -83,6 +87,39 @@ public:
     running_->write(runningClose(section_));
     running_->drain(true);
     running_.reset();
+  }
+
+  void cut(const std::string &cause) override {
+    const std::string note = "<p class=\"xyw-cut\" role=\"note\">The document could not be read "
+                             "past this point: " +
+                             htmlEscape(cause) + "</p>\n";
+    if (open_ && section_.kind != Section::Kind::Main) {
+      running_->finish();
+      running_->write(note.c_str());
+      running_->write(runningClose(section_));
+      running_->drain(true);
+      running_.reset();
+    } else if (open_) {
+      if (!baseKnown_)
+        settleBase();
+      noteSection_.finish();
+      body_.finish();
+      body_.write(note.c_str());
+      if (noteSection_.inNotes())
+        body_.endNotes();
+      body_.drain(true);
+    } else {
+      // Between sections: after the main text.
+      body_.write(note.c_str());
+      body_.drain(true);
+    }
+    open_ = false;
+  }
+
+  std::vector<std::string> warnings() const override {
+    std::string page;
+    usablePage(body_.layout(), &page);
+    return page.empty() ? std::vector<std::string>() : std::vector<std::string>{page};
   }
 
   std::string spoolError() const override {
@@ -110,6 +147,7 @@ private:
   static constexpr std::size_t kBaseLookahead = 64;
 
   void mainToken(const Token &t) {
+    announcements_.token(t);
     if (baseKnown_) {
       noteSection_.token(t);
       return;
@@ -164,7 +202,9 @@ private:
   HtmlWriter body_;
   NoteSectionRecogniser noteSection_;
   NumberSet noteNumbers_; // of the notes in the note section
+  Announcements announcements_;
   Section section_;
+  bool open_ = false;                 // section_ has begun and not ended
   std::optional<HtmlWriter> running_; // of the open header or footer
 
   bool baseKnown_ = false;

@@ -17,7 +17,10 @@ public:
   bool read(const std::string &path, std::string &error,
             const std::function<void(std::uint32_t)> &progress) override {
     DocumentHandlers handlers;
-    handlers.beginSection = [&](const Section &s) { renderer_->beginSection(s); };
+    handlers.beginSection = [&](const Section &s) {
+      renderer_->beginSection(s);
+      begun_ = true;
+    };
     // A Font token's index is registered before the token is written, so
     // the table already holds its name.
     handlers.token = [&](const Section &, const host::Token &t) { renderer_->tokens({&t, 1}); };
@@ -41,9 +44,19 @@ public:
     return renderer_->writeTo(sink, error);
   }
 
+  bool salvage(const std::string &cause) override {
+    if (!begun_)
+      return false;
+    renderer_->cut(cause);
+    return renderer_->spoolError().empty();
+  }
+
+  std::vector<std::string> warnings() const override { return renderer_->warnings(); }
+
 private:
   host::FontTable fonts_; // before the renderer, which holds its names
   std::unique_ptr<Renderer> renderer_;
+  bool begun_ = false; // the main text's reading began
 };
 
 } // namespace

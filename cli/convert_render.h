@@ -19,8 +19,14 @@ namespace xyw::cli {
 
 struct RenderOptions {
   std::tm date{};            // what date fields show
+  bool fixedDate = false;    // the date was chosen (--date), not taken from the clock
   bool placeholders = false; // text: "[page]" and "[date]" instead of values
   std::string title;         // html: the page title (the file's name)
+  // html: the folder the page will lie in (empty: the current folder). A
+  // graphic is shown from its file there (the name as the document writes
+  // it, or in other capitals); a graphic whose file is not there is a
+  // labelled placeholder.
+  std::string pageDirectory;
   // How much output a spool keeps in memory before it moves to a
   // temporary file, and how much a writer gathers before it hands it on.
   std::size_t spoolMemory = std::size_t{1} << 20;
@@ -39,6 +45,13 @@ public:
   virtual void beginSection(const Section &section) = 0;
   virtual void tokens(std::span<const host::Token> tokens) = 0;
   virtual void endSection() = 0;
+  // Where a reading stopped short: ends the open section (if any; else
+  // the main text) with a visible mark saying that the rest could not be
+  // read, and why. Instead of endSection.
+  virtual void cut(const std::string &cause) = 0;
+  // What the output had to do differently from the document, one phrase
+  // each ("the page leaves no room for text: ...").
+  virtual std::vector<std::string> warnings() const { return {}; }
   // Empty while every spool is sound; otherwise the failed spool's account.
   virtual std::string spoolError() const = 0;
   // After the last section. False when the sink or a spool failed; `error`
@@ -70,6 +83,14 @@ public:
   // Only after a successful read. False when the sink or a spool failed;
   // `error` then holds the spool's account (empty when the sink failed).
   virtual bool writeTo(const Sink &sink, std::string &error) = 0;
+  // After a failed read: marks the cut with its cause where the reading
+  // stopped and returns true when what was read can be written (the
+  // reading had begun); false when there is nothing, or the format cannot.
+  virtual bool salvage(const std::string &cause) {
+    (void)cause;
+    return false;
+  }
+  virtual std::vector<std::string> warnings() const { return {}; }
 };
 
 std::unique_ptr<Conversion> makeTextConversion(const RenderOptions &options);

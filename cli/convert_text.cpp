@@ -7,6 +7,8 @@
 
 #include "convert_fields.h"
 #include "encodings.h"
+#include "note_section.h"
+#include "running_sections.h"
 
 namespace xyw::cli {
 
@@ -142,23 +144,26 @@ struct TextWriter {
 
 // The body goes into one spool, the headers and footers (each under its
 // title line) into two more, and the three are put together at the end,
-// since headers stand before a body that is read first.
-class TextRenderer final : public Renderer {
+// since headers stand before a body that is read first. The main text
+// goes through the note section's recogniser, so that each note's number
+// stands on the line of its text.
+class TextRenderer final : public Renderer, private NoteSectionListener {
 public:
   TextRenderer(const std::vector<std::string> &fonts, const RenderOptions &options)
       : options_(options), fonts_(fonts), bodySpool_(options.spoolMemory),
         headers_(options.spoolMemory), footers_(options.spoolMemory),
-        body_(fonts, options_, bodySpool_) {}
+        body_(fonts, options_, bodySpool_), noteSection_(*this) {}
 
   void beginSection(const Section &s) override {
     if (s.kind == Section::Kind::Main) {
       writer_ = &body_;
       return;
     }
-    // Headers and footers start in the font the main text ended with.
+    // Headers and footers start from the document's default formatting,
+    // not from where the main text ended.
     sub_.emplace(fonts_, options_, s.kind == Section::Kind::Header ? headers_ : footers_,
-                 body_.encoding);
-    sub_->out = "--- " + sectionTitle(s) + " ---\n";
+                 defaultEncoding_);
+    sub_->out = "--- " + runningTitle(s, announcements_.fromPage(s.stream)) + " ---\n";
     sub_->drain(true);
     sub_->spooled = 0;
     writer_ = &*sub_;
@@ -166,14 +171,41 @@ public:
 
   void tokens(std::span<const Token> tokens) override {
     for (const Token &t : tokens) {
-      writer_->token(t);
-      writer_->drain();
+      if (writer_ == &body_) {
+        announcements_.token(t);
+        // The default formatting ends with the main text's first Font.
+        if (!defaultsSeen_ && t.is<tk::Font>()) {
+          const std::uint32_t index = t.as<tk::Font>().index;
+          defaultEncoding_ = host::encodingForFont(
+              index < fonts_.size() ? std::string_view(fonts_[index]) : std::string_view());
+          defaultsSeen_ = true;
+        }
+        noteSection_.token(t);
+      } else {
+        writer_->token(t);
+        writer_->drain();
+      }
     }
   }
 
   void endSection() override {
+    if (writer_ == &body_)
+      noteSection_.finish();
     writer_->endLine();
     writer_->drain(true);
+    writer_ = nullptr;
+    sub_.reset();
+  }
+
+  void cut(const std::string &cause) override {
+    if (writer_ == &body_)
+      noteSection_.finish();
+    TextWriter *writer = writer_ != nullptr ? writer_ : &body_;
+    writer->endLine();
+    writer->out += "=== xyw: the document could not be read past this point: ";
+    writer->out += cause;
+    writer->out += " ===\n";
+    writer->drain(true);
     writer_ = nullptr;
     sub_.reset();
   }
@@ -200,10 +232,33 @@ public:
   }
 
 private:
+  // What the recogniser hands on.
+  void token(const Token &t) override {
+    body_.token(t);
+    body_.drain();
+  }
+
+  void beginNotes() override {
+    body_.endLine();
+    body_.out += "\n" + std::string(20, '-') + "\n";
+  }
+
+  void beginNote(std::uint32_t number, std::span<const Token> format) override {
+    for (const Token &t : format)
+      body_.token(t);
+    body_.out += std::to_string(number) + ". ";
+  }
+
+  void endNote() override { body_.endLine(); }
+
   const RenderOptions options_;
   const std::vector<std::string> &fonts_;
   Spool bodySpool_, headers_, footers_;
   TextWriter body_;
+  NoteSectionRecogniser noteSection_;
+  Announcements announcements_;
+  host::Encoding defaultEncoding_ = host::Encoding::Windows1252;
+  bool defaultsSeen_ = false;
   std::optional<TextWriter> sub_;
   TextWriter *writer_ = nullptr; // of the open section
 };

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace xyw::cli {
 
@@ -13,109 +12,34 @@ namespace {
 // progress this many times over the file size is a library fault.
 std::uint64_t callLimit(std::uint64_t fileSize) { return 1000 + 4 * fileSize; }
 
-// Frees the context on every way out.
-struct ContextGuard {
-  ReaderInterface &reader;
-  ReaderContext *ctx;
-  ~ContextGuard() {
-    if (ctx != nullptr)
-      reader.freeContext(ctx);
-  }
-};
-
-std::string describeFailure(const std::string &path, const Section &section, std::uint64_t call,
-                            std::uint32_t percent, std::uint64_t tokenBytes,
+// The one-line account of a section that did not reach its end.
+std::string describeFailure(const std::string &path, const host::StreamReading &reading,
                             const host::FileStream &file) {
-  std::string s = path + ": the reader failed in the " + sectionTitle(section) + " at " +
-                  std::to_string(percent) + "% (fill call " + std::to_string(call) + ", " +
-                  std::to_string(tokenBytes) + " bytes of tokens so far)";
+  const std::string section = sectionTitle(reading.section);
+  if (!reading.opened)
+    return path + ": the reader could not open the " + section;
+  if (reading.overrun != 0)
+    return path + ": the reader claimed " + std::to_string(reading.overrun) +
+           " bytes in fill call " + std::to_string(reading.callCount) + " of the " + section;
+  if (reading.malformed)
+    return path + ": malformed token in the " + section + " at byte " +
+           std::to_string(reading.decodeError.offset) + ": " + reading.decodeError.message;
+  if (reading.capped)
+    return path + ": the reader made no end of the " + section + " after " +
+           std::to_string(reading.callCount) + " fill calls (at " +
+           std::to_string(reading.percent) + "%)";
+  std::string s = path + ": the reader failed in the " + section + " at " +
+                  std::to_string(reading.percent) + "% (fill call " +
+                  std::to_string(reading.callCount) + ", " + std::to_string(reading.byteCount) +
+                  " bytes of tokens so far)";
+  if (reading.failure.known)
+    s += ": " + reading.failure.describe();
   if (file.readFailed())
     s += ": read error: " + file.error();
   return s;
 }
 
-// Runs fill calls over the current stream of ctx up to 100 per cent,
-// decoding and handing on each call's tokens.
-bool readSection(ReaderInterface &reader, ReaderContext *ctx, const Section &section,
-                 const std::string &path, std::uint64_t fileSize, const host::FileStream &file,
-                 const DocumentHandlers &handlers, std::vector<Section> *announced,
-                 std::string &error) {
-  if (handlers.beginSection)
-    handlers.beginSection(section);
-  std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER);
-  std::uint64_t tokenBytes = 0;
-  std::uint32_t percent = 0;
-  for (std::uint64_t call = 1;; ++call) {
-    if (call > callLimit(fileSize)) {
-      error = path + ": the reader made no end of the " + sectionTitle(section) + " after " +
-              std::to_string(call - 1) + " fill calls (at " + std::to_string(percent) + "%)";
-      return false;
-    }
-    std::uint32_t length = 0;
-    const int result = reader.fillBuffer(ctx, buffer.data(), &length, &percent, 0);
-    if (length > buffer.size()) {
-      error = path + ": the reader claimed " + std::to_string(length) + " bytes in fill call " +
-              std::to_string(call) + " of the " + sectionTitle(section);
-      return false;
-    }
-    host::Decoded decoded =
-        host::decodeTokens({reinterpret_cast<const char *>(buffer.data()), length});
-    for (host::Token &token : decoded.tokens) {
-      token.offset += tokenBytes;
-      if (announced != nullptr && token.is<host::token::Reference>()) {
-        const auto &ref = token.as<host::token::Reference>();
-        if (ref.isStream())
-          announced->push_back(Section{ref.kind == XYW_REFERENCE_HEADER ? Section::Kind::Header
-                                                                        : Section::Kind::Footer,
-                                       ref.pagesOrFormat, ref.stream});
-      }
-      if (handlers.token)
-        handlers.token(section, token);
-    }
-    if (!decoded.ok) {
-      error = path + ": malformed token in the " + sectionTitle(section) + " at byte " +
-              std::to_string(tokenBytes + decoded.error.offset) + ": " + decoded.error.message;
-      return false;
-    }
-    tokenBytes += length;
-    if (handlers.progress)
-      handlers.progress(section, percent);
-    if (result == 0) {
-      error = describeFailure(path, section, call, percent, tokenBytes, file);
-      return false;
-    }
-    if (percent >= 100)
-      break;
-  }
-  if (handlers.endSection)
-    handlers.endSection(section);
-  return true;
-}
-
 } // namespace
-
-const char *sectionKindName(Section::Kind kind) {
-  switch (kind) {
-  case Section::Kind::Main:
-    return "main";
-  case Section::Kind::Header:
-    return "header";
-  case Section::Kind::Footer:
-    return "footer";
-  }
-  return "?";
-}
-
-std::string sectionTitle(const Section &section) {
-  if (section.kind == Section::Kind::Main)
-    return "main text";
-  const char *pages = section.pages == 0   ? "even pages"
-                      : section.pages == 1 ? "odd pages"
-                      : section.pages == 2 ? "all pages"
-                                           : "pages code ?";
-  return std::string(sectionKindName(section.kind)) + " " + std::to_string(section.stream) + " (" +
-         pages + ")";
-}
 
 bool readDocumentFile(const std::string &path, host::FontTable &fonts,
                       const DocumentHandlers &handlers, std::string &error) {
@@ -148,32 +72,39 @@ bool readDocumentFile(const std::string &path, host::FontTable &fonts,
     }
   }
 
-  ReaderInterface reader{};
-  xywGetReaderInterface(&reader);
+  host::ReadOptions options;
+  options.maxCalls = callLimit(fileSize);
+  options.stopAtFailure = true;
+  options.keepTokens = false;
+  options.keepCalls = false;
+  host::Callbacks callbacks;
+  callbacks.beginSection = handlers.beginSection;
+  callbacks.token = handlers.token;
+  if (handlers.progress)
+    callbacks.call = [&](const Section &section, const host::FillCall &call, std::string_view) {
+      handlers.progress(section, call.percent);
+    };
+  if (handlers.endSection)
+    callbacks.endSection = [&](const host::StreamReading &reading) {
+      if (reading.ok)
+        handlers.endSection(reading.section);
+    };
   host::Allocator allocator;
-  std::uint32_t flag = 0;
-  ContextGuard guard{reader, reader.allocateContext(fonts.data(), fonts.callback(), &flag,
-                                                    allocator.services(), 0)};
-  if (guard.ctx == nullptr) {
+  const host::DocumentReading reading =
+      host::readDocument(file.stream(), allocator, fonts, options, callbacks);
+  if (!reading.allocated) {
     error = path + ": the reader could not allocate its context";
     return false;
   }
-  reader.initDoc(guard.ctx, 0, 0, file.stream());
-
-  std::vector<Section> announced;
-  if (!readSection(reader, guard.ctx, Section{}, path, fileSize, file, handlers, &announced, error))
+  if (!reading.main.ok) {
+    error = describeFailure(path, reading.main, file);
     return false;
-  for (const Section &section : announced) {
-    if (reader.openStream(guard.ctx, 0, section.stream) == 0) {
-      error = path + ": the reader could not open the " + sectionTitle(section);
+  }
+  for (const host::StreamReading &sub : reading.subDocuments)
+    if (!sub.ok) {
+      error = describeFailure(path, sub, file);
       return false;
     }
-    const bool ok =
-        readSection(reader, guard.ctx, section, path, fileSize, file, handlers, nullptr, error);
-    reader.closeStream(guard.ctx, 0);
-    if (!ok)
-      return false;
-  }
   return true;
 }
 

@@ -1,30 +1,26 @@
 // Reading a document file through the library's C interface for the
-// subcommands: the file is read on demand through a FileStream, each fill
-// call's tokens are decoded and handed on as they come, section by section
-// (the main text with its note section, then each announced header and
-// footer).
+// subcommands: the host driver reads the file on demand through a
+// FileStream and hands on each fill call's tokens as they come, section by
+// section (the main text with its note section, then each announced header
+// and footer).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "driver.h"
 #include "host_kit.h"
 #include "token_decoder.h"
 
 namespace xyw::cli {
 
-struct Section {
-  enum class Kind { Main, Header, Footer };
-  Kind kind = Kind::Main;
-  std::uint8_t pages = 2;   // headers and footers: 0 even, 1 odd, 2 all
-  std::uint32_t stream = 0; // headers and footers: the announced number
-};
-
+// The main text, or a header or footer (with its pages and number).
+using host::Section;
 // "main text", "header 1 (all pages)", "footer 2 (odd pages)".
-std::string sectionTitle(const Section &section);
+using host::sectionTitle;
 // "main", "header", "footer".
-const char *sectionKindName(Section::Kind kind);
+using host::sectionKindName;
 
 struct DocumentHandlers {
   std::function<void(const Section &)> beginSection;
@@ -36,7 +32,8 @@ struct DocumentHandlers {
 
 // Reads the document at path. Returns true when every section reached 100
 // per cent; otherwise false with `error` a one-line account of what went
-// wrong, naming the file ("letter.xyw: no such file"). The handlers see
+// wrong, naming the file ("letter.xyw: no such file") and, where the
+// reader recorded one, why it failed. The handlers see
 // every token decoded before the failure. `fonts` receives the fonts the
 // library registers.
 bool readDocumentFile(const std::string &path, host::FontTable &fonts,

@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "document.h"
+#include "input_copy.h"
 
 namespace xyw::cli {
 
@@ -70,7 +71,19 @@ int runDump(const DumpOptions &options) {
   };
 
   std::string error;
-  const bool ok = readDocumentFile(options.file, fonts, handlers, error);
+  // Standard input, a pipe or a device is read from a copy; messages name
+  // the input.
+  const std::string display = options.file == "-" ? "standard input" : options.file;
+  InputCopy copy;
+  bool ok = true;
+  if (needsCopy(options.file))
+    ok = copy.make(options.file, display, 0x7FFFFFFFu, error);
+  if (ok) {
+    const std::string &source = copy.path().empty() ? options.file : copy.path();
+    ok = readDocumentFile(source, fonts, handlers, error);
+    if (!ok && source != options.file && error.compare(0, source.size(), source) == 0)
+      error = display + error.substr(source.size());
+  }
   if (options.json) {
     if (sectionOpen)
       std::printf("]}");
@@ -94,7 +107,7 @@ void addDumpCommand(CLI::App &app) {
   CLI::App *dump = app.add_subcommand(
       "dump", "Print every token of the main text (notes included), then of each header and "
               "footer, one token a line");
-  dump->add_option("FILE", options->file, "XyWrite document")->required();
+  dump->add_option("FILE", options->file, "XyWrite document (\"-\": standard input)")->required();
   dump->add_flag("--json", options->json, "Write the tokens as JSON");
   dump->add_flag("--offsets", options->offsets,
                  "Start each line with the token's byte offset in its section");

@@ -95,11 +95,16 @@ std::string cssColor(std::uint32_t colorref) {
   return buf;
 }
 
+bool isMonospace(const std::string &name) {
+  const std::string n = lower(name);
+  return n.find("courier") != std::string::npos || n.find("mono") != std::string::npos ||
+         n.find("linedraw") != std::string::npos;
+}
+
 std::string fontFamily(const std::string &name) {
   const std::string n = lower(name);
   const char *generic = "serif";
-  if (n.find("courier") != std::string::npos || n.find("mono") != std::string::npos ||
-      n.find("linedraw") != std::string::npos)
+  if (isMonospace(name))
     generic = "monospace";
   else if (n.find("arial") != std::string::npos || n.find("helvetica") != std::string::npos ||
            n.find("sans") != std::string::npos || n.find("verdana") != std::string::npos)
@@ -120,8 +125,12 @@ std::string graphicSource(const std::string &name) {
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':')
       return {};
+  return percentEncode(decode1252(name));
+}
+
+std::string percentEncode(const std::string &utf8) {
   std::string out;
-  for (unsigned char c : decode1252(name)) {
+  for (unsigned char c : utf8) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
         c == '-' || c == '_') {
       out += static_cast<char>(c);

@@ -23,6 +23,9 @@ std::string cssColor(std::uint32_t colorref);
 
 // A font name as a CSS font-family list with a generic family behind it.
 std::string fontFamily(const std::string &name);
+// Whether the font's letters are all as wide (its generic family is
+// monospace).
+bool isMonospace(const std::string &name);
 
 // Windows-1252 bytes (file names, note mark labels) as visible UTF-8.
 std::string decode1252(const std::string &bytes);
@@ -31,5 +34,9 @@ std::string decode1252(const std::string &bytes);
 // percent-encoded; empty when the name could point anywhere else (a
 // scheme, a directory, "..", a leading dot, control characters).
 std::string graphicSource(const std::string &name);
+
+// A file name (UTF-8) as a relative URL: every byte but letters, digits,
+// ".", "-" and "_" percent-encoded.
+std::string percentEncode(const std::string &utf8);
 
 } // namespace xyw::cli

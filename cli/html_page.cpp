@@ -1,8 +1,10 @@
 #include "html_page.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "html_markup.h"
+#include "running_sections.h"
 
 namespace xyw::cli {
 
@@ -14,29 +16,73 @@ const char kStyle[] = R"(p { margin: 0; white-space: pre-wrap; tab-size: 36pt; l
 .u { text-decoration-line: underline; }
 .dn { text-decoration-line: underline; text-decoration-style: double; }
 .tab { white-space: pre; }
+.tl, .tc, .tc > span { display: inline-block; text-indent: 0; }
+.tr { display: inline-flex; text-indent: 0; }
+.tp, .ta { text-indent: 0; }
+.ta { margin-left: auto; }
+.tc { width: 0; }
+.tc > span { white-space: pre; transform: translateX(-50%); }
 .page-break { break-after: page; }
 @media screen { .page-break { border-top: 1px dashed #bbb; margin: 1em 0; } }
 .column-break { break-after: column; }
 .running { color: #333; margin-bottom: 1em; }
 header.running { border-bottom: 1px solid #ddd; }
 footer.running { border-top: 1px solid #ddd; margin-top: 1em; }
+.running-from { font-size: 80%; color: #666; }
 section.notes { margin-top: 1.5em; }
 section.notes hr { width: 33%; margin: 0 0 0.5em 0; border: 0; border-top: 1px solid #000; }
 sup.note-ref { line-height: 0; }
 img.graphic { display: inline-block; vertical-align: top; }
+.graphic-missing { display: inline-block; vertical-align: top; box-sizing: border-box;
+  border: 1px dashed #888; background: #f4f4f4; color: #444; padding: 2pt 4pt;
+  overflow: hidden; white-space: normal; font-size: 9pt; text-indent: 0; }
+.graphic-missing .graphic-name { font-weight: bold; }
+.xyw-cut { margin: 1em 0; padding: 4pt 6pt; border: 2px solid #b00; background: #fee;
+  color: #600; font-family: sans-serif; white-space: normal; text-indent: 0; }
 table.xy-table { border-collapse: collapse; table-layout: fixed; }
-table.xy-table td { vertical-align: top; padding: 0 4pt; }
+table.xy-table td { vertical-align: top; padding: 0 var(--gutter) 0 0; overflow-wrap: anywhere; }
+table.xy-table td:last-child { padding-right: 0; }
+.columns { max-width: 100%; box-sizing: border-box; }
 )";
 
 const char *pagesName(std::uint8_t pages) {
   return pages == 0 ? "even" : pages == 1 ? "odd" : "all";
 }
 
+std::string inches(double twips) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", twips / 1440.0);
+  std::string s = buf;
+  while (s.back() == '0')
+    s.pop_back();
+  if (s.back() == '.')
+    s.pop_back();
+  return s + " in";
+}
+
 } // namespace
 
-std::string pageHead(const std::string &title, const host::token::PageLayout &L, const Inline &base,
-                     const std::vector<std::string> &fonts) {
-  const double textWidth = std::max(1440.0, static_cast<double>(L.width) - L.left - L.right);
+double textWidth(const host::token::PageLayout &L) {
+  return static_cast<double>(L.width) - std::max(0, L.left) - std::max(0, L.right);
+}
+
+host::token::PageLayout usablePage(const host::token::PageLayout &L, std::string *warning) {
+  constexpr double kLeast = 720; // half an inch
+  const double height = static_cast<double>(L.length) - std::max(0, L.top) - std::max(0, L.bottom);
+  if (textWidth(L) >= kLeast && height >= kLeast)
+    return L;
+  if (warning != nullptr)
+    *warning = "the page (" + inches(L.width) + " by " + inches(L.length) + ", margins " +
+               inches(L.left) + " left, " + inches(L.right) + " right, " + inches(L.top) +
+               " top, " + inches(L.bottom) +
+               " bottom) leaves no room for text; the default page is used";
+  return kDefaultPage;
+}
+
+std::string pageHead(const std::string &title, const host::token::PageLayout &layout,
+                     const Inline &base, const std::vector<std::string> &fonts) {
+  const host::token::PageLayout L = usablePage(layout);
+  const double textWidth = std::max(1440.0, cli::textWidth(L));
   std::string head = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"generator\" content=\"xyw\">\n<title>";
   head += htmlEscape(title);
@@ -57,10 +103,19 @@ std::string pageHead(const std::string &title, const host::token::PageLayout &L,
   return head;
 }
 
-std::string runningOpen(const Section &s) {
+std::string runningOpen(const Section &s, std::optional<std::uint32_t> fromPage) {
   const bool header = s.kind == Section::Kind::Header;
-  return std::string(header ? "<header" : "<footer") + " class=\"running\" data-pages=\"" +
-         pagesName(s.pages) + "\" aria-label=\"" + htmlEscape(sectionTitle(s)) + "\">\n";
+  std::string open = std::string(header ? "<header" : "<footer") +
+                     " class=\"running\" data-pages=\"" + pagesName(s.pages) + "\"";
+  if (fromPage)
+    open += " data-from-page=\"" + std::to_string(*fromPage) + "\"";
+  open += " aria-label=\"" + htmlEscape(runningTitle(s, fromPage)) + "\">\n";
+  if (fromPage) {
+    const std::string n = std::to_string(*fromPage);
+    open += "<p class=\"running-from\"><a href=\"#page-" + n + "\">" +
+            (header ? "Header" : "Footer") + " from page " + n + "</a></p>\n";
+  }
+  return open;
 }
 
 const char *runningClose(const Section &s) {

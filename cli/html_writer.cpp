@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include "convert_fields.h"
 #include "html_markup.h"
+#include "html_page.h"
 
 namespace xyw::cli {
 
@@ -14,6 +17,46 @@ namespace tk = host::token;
 
 std::string fontNameOf(const std::vector<std::string> &fonts, std::uint32_t index) {
   return index < fonts.size() ? fonts[index] : std::string();
+}
+
+std::string lowerAscii(std::string s) {
+  for (char &c : s)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// The graphic's file in the page's folder: the name as the document writes
+// it, else a name there that differs from it only in capitals (DOS wrote
+// names in capitals); empty when there is none.
+std::string graphicFile(const std::string &folder, const std::string &name) {
+  namespace fs = std::filesystem;
+  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+  std::error_code ec;
+  if (fs::is_regular_file(dir / name, ec))
+    return name;
+  const std::string wanted = lowerAscii(name);
+  fs::directory_iterator it(dir, ec);
+  for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+    const std::string found = it->path().filename().string();
+    std::error_code typeError;
+    if (lowerAscii(found) == wanted && it->is_regular_file(typeError))
+      return found;
+  }
+  return {};
+}
+
+// Whether a browser shows pictures of this file name's kind.
+bool browserShows(const std::string &name) {
+  const std::string lower = lowerAscii(name);
+  const std::size_t dot = lower.rfind('.');
+  if (dot == std::string::npos)
+    return false;
+  const std::string ext = lower.substr(dot + 1);
+  for (const char *shown : {"png", "gif", "jpg", "jpeg", "bmp", "webp", "svg", "ico", "avif"})
+    if (ext == shown)
+      return true;
+  return false;
 }
 
 } // namespace
@@ -28,8 +71,23 @@ HtmlWriter HtmlWriter::runningWriter(Spool &spool) const {
   w.spool_ = &spool;
   w.marks_ = nullptr;
   w.running_ = true;
-  w.pOpen_ = w.spanOpen_ = w.inColumns_ = w.inTable_ = w.inMark_ = false;
+  w.pOpen_ = w.spanOpen_ = w.inColumns_ = w.inTable_ = w.inMark_ = w.paraHeld_ = false;
+  w.notePrefix_.clear();
+  w.tabOpenings_.clear();
+  w.pendingMarks_.clear();
+  w.segment_ = Segment::None;
+  if (defaultsTaken_)
+    w.restore(defaults_);
   return w;
+}
+
+void HtmlWriter::restore(const Formatting &f) {
+  indent_ = f.indent;
+  spacing_ = f.spacing;
+  lineCode_ = f.lineCode;
+  current_ = f.character;
+  encoding_ = f.encoding;
+  tabs_ = f.tabs;
 }
 
 void HtmlWriter::setBase(const Inline &base) {
@@ -38,10 +96,18 @@ void HtmlWriter::setBase(const Inline &base) {
 }
 
 bool HtmlWriter::drain(bool all) {
-  if (out_.empty() || (!all && out_.size() < options_->spoolChunk))
+  if (paraHeld_ && (all || out_.size() - paraStart_ > kParagraphHold))
+    settleParagraph();
+  const std::size_t ready = paraHeld_ ? paraStart_ : out_.size();
+  if (ready == 0 || (!all && ready < options_->spoolChunk))
     return true;
-  const bool ok = spool_->write(out_);
-  out_.clear();
+  const bool ok = spool_->write(out_.data(), ready);
+  out_.erase(0, ready);
+  if (paraHeld_) {
+    paraStart_ = 0;
+    for (PendingMark &m : pendingMarks_)
+      m.offset -= ready;
+  }
   return ok;
 }
 
@@ -51,7 +117,8 @@ std::string HtmlWriter::paragraphStyle() const {
     s += "margin-left:" + cssPoints(indent_.left) + ";";
   if (indent_.right != 0)
     s += "margin-right:" + cssPoints(indent_.right) + ";";
-  if (indent_.firstLine != 0)
+  // A centred or right-aligned line has no first-line indent to show.
+  if (indent_.firstLine != 0 && indent_.alignment != 1 && indent_.alignment != 2)
     s += "text-indent:" + cssPoints(indent_.firstLine) + ";";
   static const char *const kAlign[4] = {nullptr, "right", "center", "justify"};
   if (indent_.alignment >= 1 && indent_.alignment <= 3)
@@ -116,23 +183,142 @@ void HtmlWriter::openParagraph() {
   out_ += paragraphStyle();
   out_ += ">";
   pOpen_ = true;
+  paraStart_ = out_.size();
+  // Tabs are laid out at their stops on lines that start at the left of
+  // the text (not in a table's cell or a column, whose left edge is
+  // elsewhere and which a stop may lie beyond).
+  paraHeld_ = indent_.alignment != 1 && indent_.alignment != 2 && !inTable_ && !inColumns_;
+  segment_ = Segment::None;
+  lineStart_ = static_cast<double>(indent_.left) + indent_.firstLine;
+  position_ = lineStart_;
+}
+
+// The paragraph is open, and a note's number leads its first paragraph.
+void HtmlWriter::openContent() {
+  contentSeen_ = true;
+  openParagraph();
+  if (!notePrefix_.empty()) {
+    openSpan();
+    out_ += notePrefix_;
+    notePrefix_.clear();
+    advance(3);
+  }
 }
 
 // Where inline content goes.
 void HtmlWriter::content() {
-  contentSeen_ = true;
-  openParagraph();
+  openContent();
   openSpan();
+}
+
+// The line moves on by this many letters of the current font.
+void HtmlWriter::advance(std::size_t characters) {
+  const double size = current_.size > 0 ? current_.size : base_.size > 0 ? base_.size : 10;
+  const double width = static_cast<double>(characters) * size * 20 * (monospace_ ? 0.6 : 0.5);
+  switch (segment_) {
+  case Segment::Right:
+  case Segment::Decimal:
+    segmentWidth_ += width;
+    position_ = std::max(stop_, segmentStart_ + segmentWidth_);
+    break;
+  case Segment::Centre:
+    segmentWidth_ += width;
+    position_ = stop_ + segmentWidth_ / 2;
+    break;
+  default:
+    position_ += width;
+    break;
+  }
+}
+
+void HtmlWriter::plainTab() {
+  content();
+  out_ += "<span class=\"tab\">\t</span>";
+  // The page's own tab size.
+  position_ = lineStart_ + (std::floor((position_ - lineStart_) / 720) + 1) * 720;
+}
+
+// Closes what the open segment opened at its tab.
+void HtmlWriter::endSegment() {
+  if (segment_ == Segment::Right || segment_ == Segment::Decimal || segment_ == Segment::Centre)
+    out_ += "</span></span>";
+  segment_ = Segment::None;
+}
+
+void HtmlWriter::tab() {
+  openContent();
+  const tk::TabStop *stop = nullptr;
+  if (paraHeld_ && !inMark_)
+    for (const tk::TabStop &s : tabs_)
+      if (s.position > position_ + 0.5 && s.position > lineStart_) {
+        stop = &s;
+        break;
+      }
+  if (stop == nullptr) {
+    plainTab();
+    return;
+  }
+  closeSpan();
+  endSegment();
+  const std::string width = cssPoints(stop->position - lineStart_);
+  const double before = position_;
+  stop_ = stop->position;
+  segmentStart_ = before;
+  segmentWidth_ = 0;
+  switch (stop->kind) {
+  case 1: // right
+  case 3: // decimal
+    tabOpenings_.push_back("<span class=\"tr\" style=\"min-width:" + width +
+                           "\"><span class=\"tp\">");
+    out_ += "</span><span class=\"ta\">";
+    segment_ = stop->kind == 1 ? Segment::Right : Segment::Decimal;
+    position_ = std::max(stop_, before);
+    break;
+  case 2: // centre
+    tabOpenings_.push_back("<span class=\"tl\" style=\"min-width:" + width + "\">");
+    out_ += "</span><span class=\"tc\"><span>";
+    segment_ = Segment::Centre;
+    position_ = stop_;
+    break;
+  default: // left
+    tabOpenings_.push_back("<span class=\"tl\" style=\"min-width:" + width + "\">");
+    out_ += "</span>";
+    segment_ = Segment::Left;
+    position_ = stop_;
+    break;
+  }
+}
+
+// The held paragraph's tab boxes open at its start; its marks are logged
+// where they now stand.
+void HtmlWriter::settleParagraph() {
+  if (!paraHeld_)
+    return;
+  std::string openings;
+  for (auto it = tabOpenings_.rbegin(); it != tabOpenings_.rend(); ++it)
+    openings += *it;
+  tabOpenings_.clear();
+  out_.insert(paraStart_, openings);
+  for (const PendingMark &m : pendingMarks_)
+    marks_->add(spool_->size() + m.offset + openings.size(), m.number, m.label);
+  pendingMarks_.clear();
+  paraHeld_ = false;
 }
 
 void HtmlWriter::closeParagraph() {
   closeSpan();
-  if (pOpen_)
+  if (pOpen_) {
+    endSegment();
+    settleParagraph();
     out_ += "</p>\n";
+  }
   pOpen_ = false;
+  paraHeld_ = false;
 }
 
 void HtmlWriter::paraEnd() {
+  if (!pOpen_ && !notePrefix_.empty())
+    content();
   if (!pOpen_) {
     // An empty paragraph keeps its line.
     out_ += "<p class=\"blank\"";
@@ -171,11 +357,28 @@ void HtmlWriter::text(const std::string &bytes) {
     return;
   }
   content();
+  std::size_t from = 0;
+  if (segment_ == Segment::Decimal) {
+    // The text after a decimal stop stands with its point at the stop.
+    const std::size_t point = bytes.find('.');
+    if (point != std::string::npos) {
+      appendText(bytes.substr(0, point));
+      closeSpan();
+      endSegment();
+      openSpan();
+      from = point;
+    }
+  }
+  appendText(from == 0 ? bytes : bytes.substr(from));
+}
+
+void HtmlWriter::appendText(const std::string &bytes) {
   const auto &table = host::encodingTable(encoding_);
   std::string utf8;
   for (unsigned char b : bytes)
     appendVisible(utf8, table[b]);
   out_ += htmlEscape(utf8);
+  advance(bytes.size());
 }
 
 void HtmlWriter::endMark() {
@@ -190,7 +393,9 @@ void HtmlWriter::endMark() {
   const std::string label = htmlEscape(decode1252(markBytes_));
   out_ += "<sup class=\"note-ref\">";
   // A numbered mark's link is written in when the page is put together.
-  if (numeric && marks_ != nullptr)
+  if (numeric && marks_ != nullptr && paraHeld_)
+    pendingMarks_.push_back({out_.size(), number, label});
+  else if (numeric && marks_ != nullptr)
     marks_->add(spool_->size() + out_.size(), number, label);
   else
     out_ += label;
@@ -206,8 +411,10 @@ void HtmlWriter::font(const tk::Font &f) {
   encoding_ = host::encodingForFont(fontNameOf(*fonts_, f.index));
   // The special fonts' characters are decoded to Unicode and shown in the
   // text font.
-  if (encoding_ == host::Encoding::Windows1252)
+  if (encoding_ == host::Encoding::Windows1252) {
     current_.font = f.index;
+    monospace_ = isMonospace(fontNameOf(*fonts_, f.index));
+  }
 }
 
 void HtmlWriter::attribute(std::uint32_t code) {
@@ -238,13 +445,28 @@ void HtmlWriter::attribute(std::uint32_t code) {
   }
 }
 
+// The factor that brings `total` twips into the page's text width.
+double HtmlWriter::fitToPage(double total) const {
+  const double room = std::max(1440.0, textWidth(usablePage(layout_)));
+  return total > room ? room / total : 1.0;
+}
+
+// As many columns as the document gives, as wide as its measures and
+// gutters, and never wider than the text of the page (the whole shrunk in
+// proportion when the document asks for more).
 void HtmlWriter::columns(const tk::Columns &c) {
   closeBlocks();
   if (c.end || c.measures.empty())
     return;
+  const std::size_t n = c.measures.size();
   const double gutter = static_cast<double>(c.firstHalfGutter) + c.secondHalfGutter;
-  out_ += "<div class=\"columns\" style=\"column-count:" + std::to_string(c.measures.size()) +
-          ";column-gap:" + cssPoints(gutter) + "\">\n";
+  double total = gutter * static_cast<double>(n - 1);
+  for (std::int32_t m : c.measures)
+    total += std::abs(static_cast<double>(m));
+  const double scale = fitToPage(total);
+  out_ += "<div class=\"columns\" style=\"column-count:" + std::to_string(n) +
+          ";column-gap:" + cssPoints(gutter * scale) + ";width:" + cssPoints(total * scale) +
+          "\">\n";
   inColumns_ = true;
 }
 
@@ -265,9 +487,17 @@ void HtmlWriter::table(const tk::Table &t) {
   closeTable();
   if (t.form == tk::Table::Form::End || t.widths.empty())
     return;
-  out_ += "<table class=\"xy-table\"><colgroup>";
+  // Each column as wide as the document says, its gutter inside it after
+  // the cell's text (the last column runs to the text's right edge); the
+  // whole never wider than the page's text.
+  double total = 0;
   for (std::int32_t w : t.widths)
-    out_ += "<col style=\"width:" + cssPoints(std::abs(static_cast<double>(w))) + "\">";
+    total += std::abs(static_cast<double>(w));
+  const double scale = fitToPage(total);
+  out_ += "<table class=\"xy-table\" style=\"width:" + cssPoints(total * scale) +
+          ";--gutter:" + cssPoints(static_cast<double>(t.gutter) * scale) + "\"><colgroup>";
+  for (std::int32_t w : t.widths)
+    out_ += "<col style=\"width:" + cssPoints(std::abs(static_cast<double>(w)) * scale) + "\">";
   out_ += "</colgroup><tbody><tr><td>";
   inTable_ = true;
   tableColumns_ = t.widths.size();
@@ -299,17 +529,34 @@ void HtmlWriter::reference(const tk::Reference &ref) {
   }
 }
 
+// A graphic whose file lies beside the page, of a kind a browser shows, is
+// an image; any other is a box of the graphic's size that names it and
+// says why it is not shown (linking to the file when it is there), rather
+// than a broken image.
 void HtmlWriter::graphic(const tk::Graphic &g) {
   content();
   const std::string name = decode1252(g.name);
-  const std::string src = graphicSource(g.name);
-  out_ += "<img class=\"graphic\"";
-  if (!src.empty())
-    out_ += " src=\"" + htmlEscape(src) + "\"";
-  out_ += " alt=\"" + htmlEscape(name) + "\"";
-  if (g.width > 0 && g.height > 0)
-    out_ += " style=\"width:" + cssPoints(g.width) + ";height:" + cssPoints(g.height) + "\"";
-  out_ += ">";
+  // Only a name that is a single plain file name is looked for at all.
+  const std::string file =
+      graphicSource(g.name).empty() ? std::string() : graphicFile(options_->pageDirectory, name);
+  const std::string size = g.width > 0 && g.height > 0 ? " style=\"width:" + cssPoints(g.width) +
+                                                             ";height:" + cssPoints(g.height) + "\""
+                                                       : std::string();
+  if (!file.empty() && browserShows(file)) {
+    out_ += "<img class=\"graphic\" src=\"" + htmlEscape(percentEncode(file)) + "\" alt=\"" +
+            htmlEscape(name) + "\"" + size + ">";
+    return;
+  }
+  const std::string why =
+      file.empty() ? "not found beside this page" : "not a picture a browser shows";
+  const std::string label = "graphic " + name + " (" + why + ")";
+  if (file.empty())
+    out_ += "<span class=\"graphic-missing\" role=\"img\"";
+  else
+    out_ += "<a class=\"graphic-missing\" href=\"" + htmlEscape(percentEncode(file)) + "\"";
+  out_ += " aria-label=\"" + htmlEscape(label) + "\"" + size + "><span class=\"graphic-name\">" +
+          htmlEscape(name) + "</span> <span class=\"graphic-why\">" + why + "</span>" +
+          (file.empty() ? "</span>" : "</a>");
 }
 
 void HtmlWriter::token(const host::Token &t) {
@@ -320,17 +567,28 @@ void HtmlWriter::token(const host::Token &t) {
   } else if (t.is<tk::ParaEnd>()) {
     paraEnd();
   } else if (t.is<tk::Tab>()) {
-    content();
-    out_ += "<span class=\"tab\">\t</span>";
+    tab();
+  } else if (t.is<tk::TabStops>()) {
+    tabs_ = t.as<tk::TabStops>().stops;
+    std::stable_sort(tabs_.begin(), tabs_.end(), [](const tk::TabStop &a, const tk::TabStop &b) {
+      return a.position < b.position;
+    });
   } else if (t.is<tk::PageBreak>()) {
     closeParagraph();
-    out_ += "<div class=\"page-break\"></div>\n";
-    if (!running_)
+    if (running_) {
+      out_ += "<div class=\"page-break\"></div>\n";
+    } else {
       ++page_;
+      out_ += "<div class=\"page-break\" id=\"page-" + std::to_string(page_) + "\"></div>\n";
+    }
   } else if (t.is<tk::Attribute>()) {
     attribute(t.as<tk::Attribute>().code);
   } else if (t.is<tk::Font>()) {
     font(t.as<tk::Font>());
+    if (!running_ && !defaultsTaken_) {
+      defaults_ = formatting();
+      defaultsTaken_ = true;
+    }
   } else if (t.is<tk::Color>()) {
     const auto &c = t.as<tk::Color>();
     (c.which == 0 ? current_.fg : current_.bg) = c.value & 0xFFFFFFu;
@@ -371,15 +629,13 @@ void HtmlWriter::beginNotes() {
 void HtmlWriter::beginNote(std::uint32_t number, bool backLink) {
   const std::string n = std::to_string(number);
   out_ += "<div class=\"note\" id=\"note-" + n + "\">\n";
-  content();
-  if (backLink)
-    out_ += "<a class=\"note-back\" href=\"#ref-" + n + "\">" + n + ".</a>";
-  else
-    out_ += n + ".";
-  closeParagraph();
+  notePrefix_ =
+      backLink ? "<a class=\"note-back\" href=\"#ref-" + n + "\">" + n + ".</a> " : n + ". ";
 }
 
 void HtmlWriter::endNote() {
+  if (!notePrefix_.empty())
+    content();
   finish();
   out_ += "</div>\n";
 }

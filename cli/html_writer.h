@@ -18,6 +18,11 @@ namespace xyw::cli {
 // The index of no font (a Font token that sets only a size).
 constexpr std::uint32_t kNoFont = 0xFFFFFFFFu;
 
+// The page a document begins with: Letter, one-inch margins (the bottom
+// 0.8 inch).
+inline constexpr host::token::PageLayout kDefaultPage{2,    12240, 15840, 1440,
+                                                      1440, 1440,  1152,  {-1, -1}};
+
 // Character formatting.
 struct Inline {
   bool bold = false, italic = false, underline = false, dn = false;
@@ -34,8 +39,9 @@ public:
   HtmlWriter(const std::vector<std::string> &fonts, const RenderOptions &options, Spool &spool,
              MarkLog &marks);
 
-  // A header's or footer's writer, in the state the main text ended in;
-  // its page numbers show a placeholder and its marks link nowhere.
+  // A header's or footer's writer, in the document's default formatting
+  // (as the main text began, not as it ended); its page numbers show a
+  // placeholder and its marks link nowhere.
   HtmlWriter runningWriter(Spool &spool) const;
 
   // Sets the body's own font and colours, which spans are told from.
@@ -58,24 +64,38 @@ public:
 
   void write(const char *markup) { out_ += markup; }
   // Moves the output on into the spool once it has grown past a chunk, or
-  // whatever there is with `all`; false when the spool failed.
+  // whatever there is with `all`; false when the spool failed. An open
+  // paragraph stays (its tabs may still need a wrapper at its start)
+  // unless it grows past kParagraphHold.
   bool drain(bool all = false);
+
+  // How much of a paragraph is held back for the layout of its tabs; the
+  // tabs of a longer one after that point are plain tabs.
+  static constexpr std::size_t kParagraphHold = std::size_t{256} << 10;
 
 private:
   std::string paragraphStyle() const;
   void closeSpan();
   void openSpan();
   void openParagraph();
+  void openContent();
   void content();
   void closeParagraph();
+  void tab();
+  void plainTab();
+  void endSegment();
+  void settleParagraph();
+  void advance(std::size_t characters);
   void paraEnd();
   void closeTable();
   void closeColumns();
   void closeBlocks();
   void text(const std::string &bytes);
+  void appendText(const std::string &bytes);
   void endMark();
   void font(const host::token::Font &f);
   void attribute(std::uint32_t code);
+  double fitToPage(double total) const;
   void columns(const host::token::Columns &c);
   void table(const host::token::Table &t);
   void columnBreak();
@@ -89,14 +109,33 @@ private:
   bool running_ = false; // a header or footer
 
   // Formatting state.
+  struct Formatting {
+    host::token::ParaIndent indent;
+    std::int32_t spacing = 0;
+    std::uint8_t lineCode = 0;
+    Inline character;
+    host::Encoding encoding = host::Encoding::Windows1252;
+    std::vector<host::token::TabStop> tabs;
+  };
+  Formatting formatting() const {
+    return {indent_, spacing_, lineCode_, current_, encoding_, tabs_};
+  }
+  void restore(const Formatting &f);
+
   host::token::ParaIndent indent_;
   std::int32_t spacing_ = 0;
   std::uint8_t lineCode_ = 0;
   Inline current_;
   Inline base_;
   host::Encoding encoding_ = host::Encoding::Windows1252;
+  std::vector<host::token::TabStop> tabs_; // by position
+  bool monospace_ = false;                 // the current font's letters are all as wide
+  // The formatting after the main text's default tokens, which end with
+  // its first Font.
+  Formatting defaults_;
+  bool defaultsTaken_ = false;
   bool contentSeen_ = false;
-  host::token::PageLayout layout_{2, 12240, 15840, 1440, 1440, 1440, 1152, {-1, -1}};
+  host::token::PageLayout layout_ = kDefaultPage;
 
   // Output state.
   std::string out_;
@@ -107,6 +146,31 @@ private:
   std::size_t tableColumns_ = 0, cell_ = 0;
   bool inMark_ = false;
   std::string markBytes_;
+  std::string notePrefix_; // a note's number, until its first paragraph opens
+
+  // The open paragraph's tabs. A tab to a stop at X makes what stands
+  // before it on the line a box at least X wide (from the line's start);
+  // those boxes nest, so their openings go in at the paragraph's start
+  // when it closes, innermost first in tabOpenings_. A right (or decimal)
+  // stop's box is a flex box whose second item, the text after the tab
+  // (up to its decimal point), is pushed to the box's end; a centre stop's
+  // text is centred on a zero-width box at X. Where the line stands is
+  // estimated from the letters, for choosing each tab's stop.
+  enum class Segment { None, Left, Right, Decimal, Centre };
+  std::size_t paraStart_ = 0; // in out_: after the open paragraph's <p>
+  bool paraHeld_ = false;     // the open paragraph is all in out_
+  std::vector<std::string> tabOpenings_;
+  Segment segment_ = Segment::None;
+  double lineStart_ = 0; // twips from the text's left edge
+  double position_ = 0;  // where the line has got to
+  double stop_ = 0;      // the open segment's stop
+  double segmentStart_ = 0, segmentWidth_ = 0;
+  struct PendingMark {
+    std::size_t offset; // in out_
+    std::uint32_t number;
+    std::string label;
+  };
+  std::vector<PendingMark> pendingMarks_; // of the held paragraph
   std::uint32_t page_ = 1;
 };
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "note_layout.h"
+
 namespace xyw::cli {
 
 namespace {
@@ -9,60 +11,22 @@ namespace {
 using host::Token;
 namespace tk = host::token;
 
+// The note marks and the note section as the reader writes them.
 bool isDigitsText(const Token &t, std::uint32_t *number = nullptr) {
-  if (!t.is<tk::Text>())
-    return false;
-  const std::string &s = t.as<tk::Text>().bytes;
-  if (s.empty() || s.size() > 9)
-    return false;
-  std::uint32_t value = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9')
-      return false;
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  if (number != nullptr)
-    *number = value;
-  return true;
+  return host::notes::isNumber(t, number);
 }
 
 bool isAttributeCode(const Token &t, std::uint32_t code) {
   return t.is<tk::Attribute>() && t.as<tk::Attribute>().code == code;
 }
 
-// Token k (0 to 7) after the ParaEnd that opens a note: its five format
-// tokens, Text digits, Text ".", ParaEnd.
-bool fitsNoteStart(std::size_t k, const Token &t) {
-  switch (k) {
-  case 0:
-    return t.is<tk::ParaIndent>();
-  case 1:
-    return t.is<tk::ParaSpacing>();
-  case 2:
-    return t.is<tk::LineSpacing>();
-  case 3:
-    return t.is<tk::TabStops>();
-  case 4:
-    return t.is<tk::Font>();
-  case 5:
-    return isDigitsText(t);
-  case 6:
-    return t.is<tk::Text>() && t.as<tk::Text>().bytes == ".";
-  case 7:
-    return t.is<tk::ParaEnd>();
-  default:
-    return false;
-  }
-}
+bool fitsNoteStart(std::size_t k, const Token &t) { return host::notes::fitsOpening(k, t); }
 
-// The tokens of a note's opening after its ParaEnd, and where its number is.
-constexpr std::size_t kNoteOpening = 8;
-constexpr std::size_t kFormatTokens = 5;
-constexpr std::size_t kNumberAt = 5;
+constexpr std::size_t kNoteOpening = host::notes::kOpeningLength;
+constexpr std::size_t kFormatTokens = host::notes::kFormatTokens;
+constexpr std::size_t kNumberAt = host::notes::kNumberAt;
 
-bool isRule(const Token &t) {
-  return t.is<tk::Text>() && t.as<tk::Text>().bytes == std::string(20, '-');
-}
+bool isRule(const Token &t) { return host::notes::isRule(t); }
 
 } // namespace
 
@@ -105,11 +69,11 @@ void NoteSectionRecogniser::textToken(const Token &t) {
     return;
   }
   releaseEnds(0);
-  if (isAttributeCode(t, 0x8010))
+  if (isAttributeCode(t, host::notes::kMarkOn))
     markStep_ = 1;
   else if (markStep_ == 1 && isDigitsText(t))
     markStep_ = 2;
-  else if (markStep_ == 2 && isAttributeCode(t, 0x10))
+  else if (markStep_ == 2 && isAttributeCode(t, host::notes::kMarkOff))
     marked_ = true, markStep_ = 0;
   else
     markStep_ = 0;

@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <unistd.h>
-
 #include "commands.h"
 #include "convert_batch.h"
 #include "libreoffice.h"
@@ -18,14 +16,8 @@ void addDocumentCommand(CLI::App &app, const char *name, OutputFormat format, bo
   CLI::App *command = app.add_subcommand(name, description);
   addConvertOptions(*command, *options);
   command->callback([options, format, needsOffice, name] {
-    // A package on a terminal helps no one.
-    if (options->output.empty() && isatty(STDOUT_FILENO) != 0) {
-      std::fprintf(stderr,
-                   "xyw: %s output is binary and the standard output is a terminal: give -o FILE "
-                   "or redirect it\n",
-                   name);
-      throw CLI::RuntimeError(2);
-    }
+    // (A package on a terminal is refused by runConversion, as for every
+    // binary format.)
     if (needsOffice && findSoffice().empty()) {
       std::fprintf(stderr,
                    "xyw: %s needs LibreOffice, and its program soffice is not on PATH (Debian: "

@@ -3,12 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace xyw::cli {
@@ -132,77 +129,6 @@ bool Spool::copy(std::uint64_t from, std::uint64_t to, const Sink &sink) {
       return false;
     from += static_cast<std::uint64_t>(n);
   }
-  return true;
-}
-
-OutputFile::~OutputFile() {
-  if (fd_ >= 0)
-    ::close(fd_);
-  if (!temp_.empty())
-    ::unlink(temp_.c_str());
-}
-
-bool OutputFile::open(const std::string &path, mode_t mode, std::string &error) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path dir = target.parent_path();
-  if (dir.empty())
-    dir = ".";
-  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
-  // "literal" + std::string, which inserts at the front.
-  std::string leaf = ".";
-  leaf += target.filename().string();
-  leaf += ".XXXXXX";
-  std::string name = (dir / leaf).string();
-  fd_ = makeTemporary(name);
-  if (fd_ < 0) {
-    error = path + ": cannot write: " + message(errno);
-    return false;
-  }
-  path_ = path;
-  temp_ = name;
-  mode_ = mode;
-  return true;
-}
-
-bool OutputFile::flush() {
-  if (errno_ != 0)
-    return false;
-  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size(), errno_))
-    return false;
-  buffer_.clear();
-  return true;
-}
-
-bool OutputFile::write(const char *data, std::size_t size) {
-  if (errno_ != 0 || fd_ < 0)
-    return false;
-  if (buffer_.size() + size > kChunk && !flush())
-    return false;
-  if (size >= kChunk)
-    return writeAll(fd_, data, size, errno_);
-  buffer_.append(data, size);
-  return true;
-}
-
-std::string OutputFile::writeError() const {
-  return path_ + ": cannot write: " + message(errno_ != 0 ? errno_ : EIO);
-}
-
-bool OutputFile::commit(std::string &error) {
-  if (fd_ < 0 || !flush()) {
-    error = writeError();
-    return false;
-  }
-  // Created files get the usual permissions, not mkstemp's 0600.
-  ::fchmod(fd_, mode_);
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0 || std::rename(temp_.c_str(), path_.c_str()) != 0) {
-    error = path_ + ": cannot write: " + message(errno);
-    return false;
-  }
-  temp_.clear();
   return true;
 }
 

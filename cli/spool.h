@@ -1,14 +1,10 @@
 // Output that may outgrow memory: a spool keeps what is written in memory
-// up to a limit, then in an unlinked temporary file; an output file is
-// written under a temporary name beside its destination and renamed into
-// place only when it is complete.
+// up to a limit, then in an unlinked temporary file.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include <sys/types.h>
 
 namespace xyw::cli {
 
@@ -49,32 +45,6 @@ private:
   std::uint64_t size_ = 0;
   int last_ = -1;
   std::string error_;
-};
-
-// A file written through a temporary in its directory. commit() renames it
-// into place; a file not committed is removed.
-class OutputFile {
-public:
-  OutputFile() = default;
-  ~OutputFile();
-  OutputFile(const OutputFile &) = delete;
-  OutputFile &operator=(const OutputFile &) = delete;
-
-  // On failure `error` names the path.
-  bool open(const std::string &path, mode_t mode, std::string &error);
-  bool write(const char *data, std::size_t size);
-  bool commit(std::string &error);
-  // Why the last write failed, naming the path.
-  std::string writeError() const;
-
-private:
-  bool flush();
-
-  std::string path_, temp_;
-  int fd_ = -1;
-  mode_t mode_ = 0644;
-  std::string buffer_;
-  int errno_ = 0;
 };
 
 } // namespace xyw::cli

@@ -10,37 +10,24 @@
 #include <cstdlib>
 #include <string>
 
-#include "host_kit.h"
+#include "driver.h"
 #include "token_decoder.h"
 
 namespace {
 
-// The tokens re-encoded with every run of adjacent Text tokens joined.
-std::string joinTexts(const std::vector<xyw::host::Token> &tokens, std::size_t from) {
-  std::string out;
-  std::string text;
-  for (std::size_t i = from; i < tokens.size(); ++i) {
-    if (tokens[i].is<xyw::host::token::Text>()) {
-      text += tokens[i].as<xyw::host::token::Text>().bytes;
-      continue;
-    }
-    if (!text.empty())
-      out += xyw::host::encodeToken(xyw::host::token::Text{text});
-    text.clear();
-    out += xyw::host::encodeToken(tokens[i].value);
-  }
-  if (!text.empty())
-    out += xyw::host::encodeToken(xyw::host::token::Text{text});
-  return out;
+// The tokens from `from` on, re-encoded with every run of adjacent Text
+// tokens joined.
+std::string joinedBytes(const std::vector<xyw::host::Token> &tokens, std::size_t from) {
+  return xyw::host::encodeTokens(xyw::host::joinTexts(tokens, from));
 }
 
-std::string joinTexts(const std::string &bytes) {
+std::string joinedBytes(const std::string &bytes) {
   const xyw::host::Decoded decoded = xyw::host::decodeTokens(bytes);
   if (!decoded.ok) {
     std::fprintf(stderr, "malformed token stream\n");
     std::abort();
   }
-  return joinTexts(decoded.tokens, 0);
+  return joinedBytes(decoded.tokens, 0);
 }
 
 struct Reading {
@@ -58,7 +45,7 @@ Reading readBehind(std::size_t fillerLength, const std::string &document) {
   xyw::host::Allocator allocator;
   xyw::host::FontTable fonts;
   xyw::host::ReadOptions options;
-  options.maxCalls = static_cast<int>(1024 + 8 * bytes.size());
+  options.maxCalls = 1024 + 8 * bytes.size();
   const xyw::host::DocumentReading reading =
       xyw::host::readDocument(bytes, allocator, fonts, options);
   Reading r;
@@ -72,11 +59,11 @@ Reading readBehind(std::size_t fillerLength, const std::string &document) {
   }
   for (std::size_t i = 0; i < decoded.tokens.size(); ++i)
     if (decoded.tokens[i].is<xyw::host::token::ParaEnd>()) {
-      r.afterFiller = joinTexts(decoded.tokens, i + 1);
+      r.afterFiller = joinedBytes(decoded.tokens, i + 1);
       break;
     }
   for (const auto &sub : reading.subDocuments)
-    r.subDocuments.push_back(sub.ok ? joinTexts(sub.tokens) : std::string("(failed)"));
+    r.subDocuments.push_back(sub.ok ? joinedBytes(sub.tokens) : std::string("(failed)"));
   return r;
 }
 

@@ -1,7 +1,5 @@
 #include "host_kit.h"
 
-#include "token_decoder.h"
-
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
@@ -286,74 +284,35 @@ std::uint32_t XYW_CALL FontTable::registerFont(std::uintptr_t data, std::uint32_
   return static_cast<std::uint32_t>(self->names_.size());
 }
 
-// ---- driving a document
+// ---- FaultyStream
 
-namespace {
-
-StreamReading fillToEnd(const ReaderInterface &reader, ReaderContext *ctx,
-                        const ReadOptions &options) {
-  StreamReading reading;
-  std::vector<std::uint8_t> buffer(options.bufferSize);
-  for (int call = 0;; ++call) {
-    if (call == options.maxCalls) {
-      reading.capped = true;
-      return reading;
-    }
-    FillCall fill;
-    fill.result = reader.fillBuffer(ctx, buffer.data(), &fill.length, &fill.percent, 0);
-    reading.calls.push_back(fill);
-    if (fill.length <= buffer.size())
-      reading.tokens.append(reinterpret_cast<const char *>(buffer.data()), fill.length);
-    if (fill.result == 0)
-      return reading;
-    if (fill.percent >= 100) {
-      reading.ok = true;
-      return reading;
-    }
-  }
+FaultyStream::FaultyStream(HostStream *inner, const StreamFaults &faults)
+    : inner_(inner), faults_(faults) {
+  stream_.base.read = &FaultyStream::read;
+  stream_.base.seek = &FaultyStream::seek;
+  stream_.base.tell = &FaultyStream::tell;
+  stream_.self = this;
 }
 
-} // namespace
-
-std::vector<std::uint32_t> announcedStreams(const std::string &tokens) {
-  // A malformed stream announces what its well-formed part announces.
-  std::vector<std::uint32_t> numbers;
-  for (const Token &t : decodeTokens(tokens).tokens)
-    if (t.is<token::Reference>() && t.as<token::Reference>().isStream())
-      numbers.push_back(t.as<token::Reference>().stream);
-  return numbers;
+std::uint32_t XYW_CALL FaultyStream::read(HostStream *stream, void *buffer, std::uint32_t count) {
+  FaultyStream *self = reinterpret_cast<Stream *>(stream)->self;
+  ++self->readCalls_;
+  if (self->faults_.failReadsFrom != 0 && self->readCalls_ >= self->faults_.failReadsFrom)
+    return 0;
+  if (self->faults_.shortReads != 0 && count > self->faults_.shortReads)
+    count = self->faults_.shortReads;
+  return self->inner_->read(self->inner_, buffer, count);
 }
 
-DocumentReading readDocument(HostStream *stream, Allocator &allocator, FontTable &fonts,
-                             const ReadOptions &options) {
-  DocumentReading document;
-  const ReaderInterface &table = reader();
-  std::uint32_t flag = 0;
-  ReaderContext *ctx =
-      table.allocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0);
-  if (ctx == nullptr)
-    return document;
-  document.allocated = true;
-  table.initDoc(ctx, 0, 0, stream);
-  document.main = fillToEnd(table, ctx, options);
-  if (document.main.ok && options.readSubDocuments) {
-    for (std::uint32_t number : announcedStreams(document.main.tokens)) {
-      StreamReading sub;
-      if (table.openStream(ctx, 0, number) != 0) {
-        sub = fillToEnd(table, ctx, options);
-        table.closeStream(ctx, 0);
-      }
-      document.subDocuments.push_back(std::move(sub));
-    }
-  }
-  document.freeResult = table.freeContext(ctx);
-  return document;
+std::int32_t XYW_CALL FaultyStream::seek(HostStream *stream, std::int32_t offset,
+                                         std::uint32_t origin) {
+  HostStream *inner = reinterpret_cast<Stream *>(stream)->self->inner_;
+  return inner->seek(inner, offset, origin);
 }
 
-DocumentReading readDocument(const std::string &bytes, Allocator &allocator, FontTable &fonts,
-                             const ReadOptions &options) {
-  MemoryStream stream(bytes);
-  return readDocument(stream.stream(), allocator, fonts, options);
+std::uint32_t XYW_CALL FaultyStream::tell(HostStream *stream) {
+  HostStream *inner = reinterpret_cast<Stream *>(stream)->self->inner_;
+  return inner->tell(inner);
 }
 
 } // namespace xyw::host

@@ -1,7 +1,8 @@
 // The reusable host kit: what a program needs to drive the reader library
-// through its C interface. Streams over memory and files, an allocator
-// with fault injection and leak accounting, a font table, and a driver
-// that runs the whole host cycle of one document.
+// through its C interface. Streams over memory and files (and one that
+// shows faults), an allocator with fault injection and leak accounting, a
+// font table, and the reader's entry points. driver.h reads documents
+// with them.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,7 @@ public:
   // The nth read call (1-based) and every later one return 0; 0 = never.
   void failReadsFrom(int nth) { failFrom_ = nth; }
   int readCalls() const { return readCalls_; }
-  // The largest count the library asked for, and whether a read ever
-  // started at an offset other than the last seek.
+  // The largest count the library asked for.
   std::uint32_t largestRead() const { return largestRead_; }
 
 private:
@@ -143,31 +143,39 @@ private:
   std::vector<std::string> registrations_;
 };
 
-struct FillCall {
-  int result = 0;
-  std::uint32_t length = 0;
-  std::uint32_t percent = 0;
+// Faults a stream can be made to show, for any HostStream.
+struct StreamFaults {
+  // Each read returns at most this many bytes (a pipe or a network stream
+  // may return fewer than asked); 0 = as many as asked.
+  std::uint32_t shortReads = 0;
+  // The nth read (1-based) and every later one return 0; 0 = never.
+  int failReadsFrom = 0;
+  bool any() const { return shortReads != 0 || failReadsFrom != 0; }
 };
 
-struct StreamReading {
-  std::string tokens; // every call's bytes, concatenated
-  std::vector<FillCall> calls;
-  bool ok = false;     // reached 100 per cent with no failed call
-  bool capped = false; // stopped by the call limit
-};
+// A HostStream that passes every call on to another one, with faults.
+class FaultyStream {
+public:
+  FaultyStream(HostStream *inner, const StreamFaults &faults);
+  FaultyStream(const FaultyStream &) = delete;
+  FaultyStream &operator=(const FaultyStream &) = delete;
 
-struct DocumentReading {
-  bool allocated = false; // xywAllocateContext gave a context
-  StreamReading main;
-  // Each announced header or footer, in order of their numbers.
-  std::vector<StreamReading> subDocuments;
-  std::int32_t freeResult = 0;
-};
+  HostStream *stream() { return &stream_.base; }
+  int readCalls() const { return readCalls_; }
 
-struct ReadOptions {
-  int maxCalls = 100000;                            // per stream
-  std::uint32_t bufferSize = XYW_MIN_OUTPUT_BUFFER; // host buffer per call
-  bool readSubDocuments = true;
+private:
+  struct Stream {
+    HostStream base;
+    FaultyStream *self;
+  };
+  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count);
+  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin);
+  static std::uint32_t XYW_CALL tell(HostStream *stream);
+
+  Stream stream_{};
+  HostStream *inner_;
+  StreamFaults faults_;
+  int readCalls_ = 0;
 };
 
 // The reader's seven entry points as this program reaches them: in Windows
@@ -189,17 +197,5 @@ const Exports &exports();
 // The interface table that exports().getReaderInterface filled, once. Every
 // call the host kit makes into the reader goes through it.
 const ReaderInterface &reader();
-
-// Runs the whole host cycle over one document stream: allocate, init,
-// fill to 100 per cent (or failure), every announced header and footer,
-// free. The allocator and font table may be the caller's.
-DocumentReading readDocument(HostStream *stream, Allocator &allocator, FontTable &fonts,
-                             const ReadOptions &options = {});
-DocumentReading readDocument(const std::string &bytes, Allocator &allocator, FontTable &fonts,
-                             const ReadOptions &options = {});
-
-// The stream numbers that a token stream announces (Reference tokens of
-// kind 0 and 1), in order of appearance; decoding stops at a malformed token.
-std::vector<std::uint32_t> announcedStreams(const std::string &tokens);
 
 } // namespace xyw::host

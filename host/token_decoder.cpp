@@ -1,3 +1,5 @@
+// The decoder, the encoder, the one-line rendering and the JSON form of the
+// tokens: four visitors over the layouts of token_layout.h.
 #include "token_decoder.h"
 
 // GCC 12 at -O2 and above reports "literal" + std::string&& as an
@@ -6,168 +8,26 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "host_kit.h"
+#include "token_layout.h"
 
 namespace xyw::host {
 
 namespace {
 
-// A cursor over the bytes with bounds-checked little-endian reads. Every
-// read past the end sets `cut`; the caller checks once per token.
-struct Cursor {
-  std::string_view bytes;
-  std::size_t at = 0;
-  bool cut = false;
+using layout::Show;
+using layout::Shown;
 
-  std::size_t left() const { return at <= bytes.size() ? bytes.size() - at : 0; }
-  bool need(std::size_t n) {
-    if (left() < n) {
-      cut = true;
-      return false;
-    }
-    return true;
-  }
-  std::uint8_t u8() {
-    if (!need(1))
-      return 0;
-    return static_cast<std::uint8_t>(bytes[at++]);
-  }
-  std::uint32_t u32() {
-    if (!need(4))
-      return 0;
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-      v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + i])) << (8 * i);
-    at += 4;
-    return v;
-  }
-  std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
-  std::string take(std::size_t n) {
-    if (!need(n))
-      return {};
-    std::string s(bytes.substr(at, n));
-    at += n;
-    return s;
-  }
-};
-
-constexpr const char *kTokenNames[] = {
-    "Text",    "ParaIndent", "TabStops",    "Tab",       "Attribute", "ParaSpacing",
-    "Columns", "Table",      "ColumnBreak", "Reference", "PageBreak", "ParaEnd",
-    "Font",    "PageLayout", "LineSpacing", "Color",     "Graphic"};
-
-constexpr std::uint8_t kTokenCodes[] = {
-    XYW_TOKEN_TEXT,         XYW_TOKEN_PARA_INDENT,  XYW_TOKEN_TAB_STOPS,    XYW_TOKEN_TAB,
-    XYW_TOKEN_ATTRIBUTE,    XYW_TOKEN_PARA_SPACING, XYW_TOKEN_COLUMNS,      XYW_TOKEN_TABLE,
-    XYW_TOKEN_COLUMN_BREAK, XYW_TOKEN_REFERENCE,    XYW_TOKEN_PAGE_BREAK,   XYW_TOKEN_PARA_END,
-    XYW_TOKEN_FONT,         XYW_TOKEN_PAGE_LAYOUT,  XYW_TOKEN_LINE_SPACING, XYW_TOKEN_COLOR,
-    XYW_TOKEN_GRAPHIC};
-
-static_assert(std::size(kTokenNames) == std::variant_size_v<TokenValue>);
-static_assert(std::size(kTokenCodes) == std::variant_size_v<TokenValue>);
+std::string numberText(std::int64_t v) { return std::to_string(v); }
 
 std::string hexWord(std::uint32_t v, int digits) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "0x%0*X", digits, v);
   return buffer;
-}
-
-std::string numberText(std::int64_t v) { return std::to_string(v); }
-
-const char *alignmentName(std::uint8_t a) {
-  switch (a) {
-  case 0:
-    return "left";
-  case 1:
-    return "right";
-  case 2:
-    return "centred";
-  case 3:
-    return "justified";
-  default:
-    return nullptr;
-  }
-}
-
-const char *tabKindName(std::uint8_t k) {
-  switch (k) {
-  case 0:
-    return "left";
-  case 1:
-    return "right";
-  case 2:
-    return "centre";
-  case 3:
-    return "decimal";
-  default:
-    return nullptr;
-  }
-}
-
-const char *attributeName(std::uint32_t bit) {
-  switch (bit) {
-  case 1:
-    return "bold";
-  case 2:
-    return "italic";
-  case 4:
-    return "underline";
-  case 8:
-    return "dn";
-  case 0x10:
-    return "note-mark";
-  default:
-    return nullptr;
-  }
-}
-
-const char *referenceKindName(std::uint8_t kind) {
-  switch (kind) {
-  case XYW_REFERENCE_HEADER:
-    return "header";
-  case XYW_REFERENCE_FOOTER:
-    return "footer";
-  case XYW_REFERENCE_PAGE_NUMBER:
-    return "page-number";
-  case XYW_REFERENCE_PAGE_NUMBER_2:
-    return "page-number-2";
-  case XYW_REFERENCE_DATE:
-    return "date";
-  default:
-    return nullptr;
-  }
-}
-
-const char *pagesName(std::uint8_t pages) {
-  switch (pages) {
-  case 0:
-    return "even";
-  case 1:
-    return "odd";
-  case 2:
-    return "all";
-  default:
-    return nullptr;
-  }
-}
-
-const char *lineSpacingName(std::uint8_t code) {
-  switch (code) {
-  case 0:
-    return "single";
-  case 1:
-    return "up-to-1.5";
-  case 2:
-    return "more";
-  default:
-    return nullptr;
-  }
-}
-
-std::string named(const char *name, std::uint32_t value) {
-  return name != nullptr ? std::string(name) : "?" + numberText(value);
 }
 
 // #RRGGBB from the 0x00BBGGRR layout.
@@ -181,29 +41,476 @@ std::string rgbText(std::uint32_t v) {
   return s;
 }
 
-std::uint32_t fieldSize(std::uint8_t kind) { return kind == XYW_REFERENCE_DATE ? 80 : 20; }
+// The variant alternative of each code byte, or -1.
+constexpr std::array<int, 256> kKindOfCode = [] {
+  std::array<int, 256> kinds{};
+  kinds.fill(-1);
+  for (std::size_t i = 0; i < std::size(layout::kKinds); ++i)
+    kinds[layout::kKinds[i].code] = static_cast<int>(i);
+  return kinds;
+}();
 
-bool fieldIsFiller(const std::string &field) {
-  for (char c : field)
-    if (c != '\x0B')
+template <typename T> constexpr std::size_t widthOf() {
+  static_assert(sizeof(T) == 1 || sizeof(T) == 4, "fields are u8, u32 or i32");
+  return sizeof(T);
+}
+
+template <typename List, typename Hidden> bool sameRun(const List &values, const Hidden &hidden) {
+  return std::equal(std::begin(values), std::end(values), std::begin(hidden), std::end(hidden));
+}
+
+// ---- decoding
+
+// Reads one token's fields from the bytes after its code. Every read past
+// the end sets `cut`; a fault ends the walk (every later read does
+// nothing), and decodeTokens reports the first one.
+class Reader {
+public:
+  Reader(std::string_view bytes, std::size_t at, const char *name)
+      : bytes_(bytes), at_(at), name_(name) {}
+
+  std::size_t at() const { return at_; }
+  bool cut() const { return cut_; }
+  bool failed() const { return failed_; }
+  const DecodeError &error() const { return error_; }
+
+  template <typename T, typename... Hidden> void field(T &value, const Shown &shown, Hidden...) {
+    const std::size_t fieldAt = at_;
+    value = static_cast<T>(take(widthOf<T>()));
+    if (!stopped() && shown.strict && layout::nameOf(shown.names, value) == nullptr)
+      fail(fieldAt, std::string(name_) + " of unknown " + shown.key + " " +
+                        numberText(static_cast<std::uint32_t>(value)));
+  }
+
+  void bytes(std::string &value, const Shown &) {
+    const std::size_t countAt = at_;
+    const std::uint32_t n = take(4);
+    if (stopped())
+      return;
+    if (!need(n)) {
+      fail(bytes_.size(), std::string(name_) + " token of " + numberText(n) +
+                              " bytes cut short after " +
+                              numberText(static_cast<std::int64_t>(bytes_.size() - countAt - 4)));
+      return;
+    }
+    value.assign(bytes_.substr(at_, n));
+    at_ += n;
+  }
+
+  void fixed(std::string &value, std::size_t n, const Shown &, char) {
+    if (stopped() || !need(n))
+      return;
+    value.assign(bytes_.substr(at_, n));
+    at_ += n;
+  }
+
+  void terminated(std::string &value, const Shown &shown) {
+    if (stopped())
+      return;
+    const std::size_t zero = bytes_.find('\0', at_);
+    if (zero == std::string_view::npos) {
+      fail(bytes_.size(),
+           std::string(name_) + " " + shown.key + " without its terminating zero byte");
+      return;
+    }
+    value.assign(bytes_.substr(at_, zero - at_));
+    at_ = zero + 1;
+  }
+
+  template <typename... Sentinels>
+  std::uint32_t count(std::uint32_t, std::uint32_t most, const Shown &, Sentinels... sentinels) {
+    const std::size_t countAt = at_;
+    const std::uint32_t n = take(4);
+    if (stopped() || ((n == sentinels) || ...))
+      return n;
+    if (n > most) {
+      fail(countAt, std::string(name_) + " count " + numberText(n) + " above " + numberText(most));
+      return 0;
+    }
+    return n;
+  }
+
+  template <typename List, typename Element>
+  void items(List &list, std::uint32_t n, const Shown &, Element element) {
+    list.clear();
+    for (std::uint32_t i = 0; i < n && !stopped(); ++i) {
+      typename List::value_type item{};
+      element(*this, item);
+      list.push_back(item);
+    }
+  }
+
+  template <typename Array, typename Hidden>
+  void array(Array &values, const Shown &, const Hidden &) {
+    for (auto &value : values)
+      value =
+          static_cast<std::remove_reference_t<decltype(value)>>(take(widthOf<decltype(+value)>()));
+  }
+
+  template <typename T, typename Value> void derive(T &member, Value value) { member = value; }
+
+  template <typename T, typename... Hidden> void show(const T &, const Shown &, Hidden...) {}
+
+private:
+  bool stopped() const { return cut_ || failed_; }
+  bool need(std::size_t n) {
+    if (at_ > bytes_.size() || bytes_.size() - at_ < n) {
+      cut_ = true;
       return false;
-  return true;
+    }
+    return true;
+  }
+  std::uint32_t take(std::size_t width) {
+    if (stopped() || !need(width))
+      return 0;
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < width; ++i)
+      v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes_[at_ + i])) << (8 * i);
+    at_ += width;
+    return v;
+  }
+  void fail(std::size_t at, std::string message) {
+    failed_ = true;
+    error_.offset = at;
+    error_.message = std::move(message);
+  }
+
+  std::string_view bytes_;
+  std::size_t at_;
+  const char *name_;
+  bool cut_ = false;
+  bool failed_ = false;
+  DecodeError error_;
+};
+
+// Decodes the token of variant alternative `Kind` at `start` (its code
+// byte) into `value`; false with `error` set on a fault.
+template <std::size_t Kind>
+bool decodeKind(std::string_view bytes, std::size_t start, TokenValue &value, std::size_t &end,
+                DecodeError &error) {
+  std::variant_alternative_t<Kind, TokenValue> token{};
+  const char *name = layout::kKinds[Kind].name;
+  Reader reader(bytes, start + 1, name);
+  layout::walk(reader, token);
+  if (reader.failed()) {
+    error = reader.error();
+  } else if (reader.cut()) {
+    error.offset = bytes.size();
+    error.message = std::string(name) + " token cut short at the end of the data";
+  } else {
+    value = std::move(token);
+    end = reader.at();
+    return true;
+  }
+  error.tokenOffset = start;
+  return false;
 }
 
-constexpr std::array<std::uint32_t, 12> kGraphicRest{1, 0, 100, 100};
+using KindDecoder = bool (*)(std::string_view, std::size_t, TokenValue &, std::size_t &,
+                             DecodeError &);
 
-void putU8(std::string &s, std::uint32_t v) { s += static_cast<char>(v & 0xFF); }
-void putU32(std::string &s, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i)
-    s += static_cast<char>((v >> (8 * i)) & 0xFF);
+template <std::size_t... Kinds>
+constexpr std::array<KindDecoder, sizeof...(Kinds)> kindDecoders(std::index_sequence<Kinds...>) {
+  return {&decodeKind<Kinds>...};
 }
-void putI32(std::string &s, std::int32_t v) { putU32(s, static_cast<std::uint32_t>(v)); }
+
+constexpr auto kDecoders =
+    kindDecoders(std::make_index_sequence<std::variant_size_v<TokenValue>>{});
+
+// ---- encoding
+
+class Writer {
+public:
+  explicit Writer(std::string &out) : out_(out) {}
+
+  template <typename T, typename... Hidden> void field(const T &value, const Shown &, Hidden...) {
+    put(static_cast<std::uint32_t>(value), widthOf<T>());
+  }
+  void bytes(const std::string &value, const Shown &) {
+    put(static_cast<std::uint32_t>(value.size()), 4);
+    out_ += value;
+  }
+  void fixed(const std::string &value, std::size_t, const Shown &, char) { out_ += value; }
+  void terminated(const std::string &value, const Shown &) {
+    out_ += value;
+    out_ += '\0';
+  }
+  template <typename... Sentinels>
+  std::uint32_t count(std::uint32_t n, std::uint32_t, const Shown &, Sentinels...) {
+    put(n, 4);
+    return n;
+  }
+  template <typename List, typename Element>
+  void items(const List &list, std::uint32_t, const Shown &, Element element) {
+    for (const auto &item : list)
+      element(*this, item);
+  }
+  template <typename Array, typename Hidden>
+  void array(const Array &values, const Shown &, const Hidden &) {
+    for (const auto &value : values)
+      put(static_cast<std::uint32_t>(value), widthOf<decltype(+value)>());
+  }
+  template <typename T, typename Value> void derive(const T &, Value) {}
+  template <typename T, typename... Hidden> void show(const T &, const Shown &, Hidden...) {}
+
+private:
+  void put(std::uint32_t v, std::size_t width) {
+    for (std::size_t i = 0; i < width; ++i)
+      out_ += static_cast<char>((v >> (8 * i)) & 0xFF);
+  }
+  std::string &out_;
+};
+
+// ---- showing: the rendering and the JSON form
+
+// A value as a person sees it, in the rendering (text) and in JSON.
+struct Shows {
+  const FontTable *fonts = nullptr;
+
+  std::string fontName(std::uint32_t index) const {
+    if (fonts == nullptr || index == 0xFFFFFFFFu)
+      return {};
+    return fonts->nameOfIndex(index);
+  }
+
+  std::string text(std::int64_t v, const Shown &shown) const {
+    const auto u = static_cast<std::uint32_t>(v);
+    switch (shown.show) {
+    case Show::Named:
+    case Show::NamedOrHex: {
+      const char *name = layout::nameOf(shown.names, u);
+      if (name != nullptr)
+        return name;
+      return shown.show == Show::Named ? "?" + numberText(u) : hexWord(u, 4);
+    }
+    case Show::Hex:
+      return hexWord(u, 2);
+    case Show::Rgb:
+      return rgbText(u);
+    case Show::FontIndex: {
+      if (u == 0xFFFFFFFFu)
+        return "none";
+      std::string s = numberText(u);
+      const std::string name = fontName(u);
+      if (!name.empty())
+        s += " \"" + escapeBytes(name) + "\"";
+      return s;
+    }
+    case Show::OnOff:
+      return v != 0 ? "on" : "off";
+    case Show::Flag:
+    case Show::FontName:
+      return {};
+    case Show::Number:
+    case Show::Quoted:
+      break;
+    }
+    return numberText(v);
+  }
+
+  nlohmann::ordered_json json(std::int64_t v, const Shown &shown) const {
+    switch (shown.show) {
+    case Show::Named:
+    case Show::NamedOrHex:
+    case Show::Rgb:
+      return text(v, shown);
+    case Show::OnOff:
+    case Show::Flag:
+      return v != 0;
+    case Show::FontName:
+      return escapeBytes(fontName(static_cast<std::uint32_t>(v)));
+    case Show::Number:
+    case Show::Hex:
+    case Show::FontIndex:
+    case Show::Quoted:
+      break;
+    }
+    return v;
+  }
+};
+
+// Collects a token's entries, then gives them in order of rank.
+template <typename Entry> class Entries {
+public:
+  void add(std::uint8_t rank, Entry entry) { entries_.push_back({rank, std::move(entry)}); }
+  template <typename Fn> void inOrder(Fn fn) {
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &entry : entries_)
+      fn(entry.second);
+  }
+
+private:
+  std::vector<std::pair<std::uint8_t, Entry>> entries_;
+};
+
+// The one-line rendering: each shown field's label, value and suffix.
+class Renderer {
+public:
+  explicit Renderer(const Shows &shows) : shows_(shows) {}
+
+  std::string result() {
+    std::string s;
+    entries_.inOrder([&](const std::string &e) { s += e; });
+    return s;
+  }
+
+  template <typename T, typename... Hidden>
+  void field(const T &value, const Shown &shown, Hidden... hidden) {
+    if (((value == hidden) || ...))
+      return;
+    number(static_cast<std::int64_t>(value), shown);
+  }
+  void bytes(const std::string &value, const Shown &shown) { quoted(value, shown); }
+  void fixed(const std::string &value, std::size_t, const Shown &shown, char filler) {
+    if (value.find_first_not_of(filler) != std::string::npos)
+      quoted(value, shown);
+  }
+  void terminated(const std::string &value, const Shown &shown) { quoted(value, shown); }
+  template <typename... Sentinels>
+  std::uint32_t count(std::uint32_t n, std::uint32_t, const Shown &shown, Sentinels... sentinels) {
+    if (!((n == sentinels) || ...))
+      number(n, shown);
+    return n;
+  }
+  template <typename List, typename Element>
+  void items(const List &list, std::uint32_t, const Shown &shown, Element element) {
+    if (shown.label == nullptr)
+      return;
+    std::string s = shown.label;
+    bool first = true;
+    for (const auto &item : list) {
+      Renderer one(shows_);
+      element(one, item);
+      if (!first)
+        s += shown.separator;
+      first = false;
+      s += one.result();
+    }
+    entries_.add(shown.rank, s + shown.suffix);
+  }
+  template <typename Array, typename Hidden>
+  void array(const Array &values, const Shown &shown, const Hidden &hidden) {
+    if (shown.label == nullptr || sameRun(values, hidden))
+      return;
+    std::string s = shown.label;
+    bool first = true;
+    for (const auto &value : values) {
+      if (!first)
+        s += shown.separator;
+      first = false;
+      s += numberText(value);
+    }
+    entries_.add(shown.rank, s + shown.suffix);
+  }
+  template <typename T, typename Value> void derive(const T &, Value) {}
+  template <typename T, typename... Hidden>
+  void show(const T &value, const Shown &shown, Hidden... hidden) {
+    field(value, shown, hidden...);
+  }
+
+private:
+  void number(std::int64_t v, const Shown &shown) {
+    if (shown.label == nullptr || (shown.show == Show::Flag && v == 0))
+      return;
+    entries_.add(shown.rank, shown.label + shows_.text(v, shown) + shown.suffix);
+  }
+  void quoted(const std::string &value, const Shown &shown) {
+    if (shown.label != nullptr)
+      entries_.add(shown.rank, shown.label + escapeBytes(value) + shown.suffix);
+  }
+
+  const Shows &shows_;
+  Entries<std::string> entries_;
+};
+
+// The JSON form: each shown field under its key.
+class JsonWriter {
+public:
+  explicit JsonWriter(const Shows &shows) : shows_(shows) {}
+
+  void into(nlohmann::ordered_json &j) {
+    entries_.inOrder([&](Keyed &e) {
+      if (e.key != nullptr)
+        j[e.key] = std::move(e.value);
+    });
+  }
+  // An element of a list: an object of its keyed fields, or the one value
+  // of a field without a key.
+  nlohmann::ordered_json element() {
+    nlohmann::ordered_json j;
+    entries_.inOrder([&](Keyed &e) {
+      if (e.key == nullptr)
+        j = std::move(e.value);
+      else
+        j[e.key] = std::move(e.value);
+    });
+    return j;
+  }
+
+  template <typename T, typename... Hidden>
+  void field(const T &value, const Shown &shown, Hidden... hidden) {
+    if (((value == hidden) || ...))
+      return;
+    if (shown.show == Show::FontName && shows_.fontName(static_cast<std::uint32_t>(value)).empty())
+      return;
+    add(shown, shows_.json(static_cast<std::int64_t>(value), shown));
+  }
+  void bytes(const std::string &value, const Shown &shown) { add(shown, escapeBytes(value)); }
+  void fixed(const std::string &value, std::size_t, const Shown &shown, char filler) {
+    if (value.find_first_not_of(filler) != std::string::npos)
+      add(shown, escapeBytes(value));
+  }
+  void terminated(const std::string &value, const Shown &shown) { add(shown, escapeBytes(value)); }
+  template <typename... Sentinels>
+  std::uint32_t count(std::uint32_t n, std::uint32_t, const Shown &shown, Sentinels... sentinels) {
+    if (!((n == sentinels) || ...))
+      add(shown, n);
+    return n;
+  }
+  template <typename List, typename Element>
+  void items(const List &list, std::uint32_t, const Shown &shown, Element element) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto &item : list) {
+      JsonWriter one(shows_);
+      element(one, item);
+      array.push_back(one.element());
+    }
+    add(shown, std::move(array));
+  }
+  template <typename Array, typename Hidden>
+  void array(const Array &values, const Shown &shown, const Hidden &hidden) {
+    if (sameRun(values, hidden))
+      return;
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const auto &value : values)
+      array.push_back(value);
+    add(shown, std::move(array));
+  }
+  template <typename T, typename Value> void derive(const T &, Value) {}
+  template <typename T, typename... Hidden>
+  void show(const T &value, const Shown &shown, Hidden... hidden) {
+    field(value, shown, hidden...);
+  }
+
+private:
+  struct Keyed {
+    const char *key;
+    nlohmann::ordered_json value;
+  };
+  void add(const Shown &shown, nlohmann::ordered_json value) {
+    entries_.add(shown.rank, Keyed{shown.key, std::move(value)});
+  }
+
+  const Shows &shows_;
+  Entries<Keyed> entries_;
+};
 
 } // namespace
 
-std::uint8_t Token::code() const { return kTokenCodes[value.index()]; }
+std::uint8_t Token::code() const { return layout::kKinds[value.index()].code; }
 
-std::string tokenName(const TokenValue &value) { return kTokenNames[value.index()]; }
+std::string tokenName(const TokenValue &value) { return layout::kKinds[value.index()].name; }
 
 std::string escapeBytes(std::string_view bytes) {
   std::string out;
@@ -226,436 +533,60 @@ std::string escapeBytes(std::string_view bytes) {
 
 Decoded decodeTokens(std::string_view bytes) {
   Decoded result;
-  Cursor c{bytes};
-  auto fail = [&](std::size_t tokenAt, std::size_t at, std::string message) {
-    result.ok = false;
-    result.error = DecodeError{at, tokenAt, std::move(message)};
-    return result;
-  };
-
-  while (c.at < bytes.size()) {
-    const std::size_t start = c.at;
-    const std::uint8_t code = c.u8();
-    TokenValue value;
-    auto truncated = [&](const char *name) {
-      return fail(start, bytes.size(),
-                  std::string(name) + " token cut short at the end of the data");
-    };
-
-    switch (code) {
-    case XYW_TOKEN_TEXT: {
-      const std::size_t countAt = c.at;
-      const std::uint32_t n = c.u32();
-      if (c.cut)
-        return truncated("Text");
-      // n may be 0: a letter or roman counter at 0 writes no characters.
-      token::Text t;
-      t.bytes = c.take(n);
-      if (c.cut)
-        return fail(start, bytes.size(),
-                    "Text token of " + numberText(n) + " bytes cut short after " +
-                        numberText(bytes.size() - countAt - 4));
-      value = std::move(t);
-      break;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto code = static_cast<std::uint8_t>(bytes[at]);
+    const int kind = kKindOfCode[code];
+    if (kind < 0) {
+      result.ok = false;
+      result.error = DecodeError{at, at, "unknown token code " + numberText(code)};
+      return result;
     }
-    case XYW_TOKEN_PARA_INDENT: {
-      token::ParaIndent t;
-      t.left = c.i32();
-      t.right = c.i32();
-      t.firstLine = c.i32();
-      t.alignment = c.u8();
-      if (c.cut)
-        return truncated("ParaIndent");
-      value = t;
-      break;
+    Token token;
+    token.offset = at;
+    std::size_t end = at;
+    if (!kDecoders[static_cast<std::size_t>(kind)](bytes, at, token.value, end, result.error)) {
+      result.ok = false;
+      return result;
     }
-    case XYW_TOKEN_TAB_STOPS: {
-      const std::size_t countAt = c.at;
-      const std::uint32_t n = c.u32();
-      if (c.cut)
-        return truncated("TabStops");
-      if (n > kMaxTabStops)
-        return fail(start, countAt,
-                    "TabStops count " + numberText(n) + " above " + numberText(kMaxTabStops));
-      token::TabStops t;
-      for (std::uint32_t i = 0; i < n; ++i) {
-        token::TabStop stop;
-        stop.kind = c.u8();
-        stop.position = c.i32();
-        t.stops.push_back(stop);
-      }
-      if (c.cut)
-        return truncated("TabStops");
-      value = std::move(t);
-      break;
-    }
-    case XYW_TOKEN_TAB: {
-      token::Tab t;
-      t.pad = c.u8();
-      if (c.cut)
-        return truncated("Tab");
-      value = t;
-      break;
-    }
-    case XYW_TOKEN_ATTRIBUTE: {
-      token::Attribute t;
-      t.code = c.u32();
-      if (c.cut)
-        return truncated("Attribute");
-      value = t;
-      break;
-    }
-    case XYW_TOKEN_PARA_SPACING: {
-      token::ParaSpacing t;
-      t.reserved = c.u32();
-      t.spacing = c.i32();
-      if (c.cut)
-        return truncated("ParaSpacing");
-      value = t;
-      break;
-    }
-    case XYW_TOKEN_COLUMNS: {
-      const std::size_t countAt = c.at;
-      const std::uint32_t n = c.u32();
-      if (c.cut)
-        return truncated("Columns");
-      token::Columns t;
-      if (n == 0) {
-        t.end = true;
-      } else {
-        if (n > kMaxColumns)
-          return fail(start, countAt,
-                      "Columns count " + numberText(n) + " above " + numberText(kMaxColumns));
-        for (std::uint32_t i = 0; i < n; ++i)
-          t.measures.push_back(c.i32());
-        t.firstHalfGutter = c.u32();
-        t.etValue = c.u32();
-        t.secondHalfGutter = c.u32();
-        t.eeValue = c.u32();
-        t.ctValue = c.i32();
-        t.tableFlag = c.u8();
-        if (c.cut)
-          return truncated("Columns");
-      }
-      value = std::move(t);
-      break;
-    }
-    case XYW_TOKEN_TABLE: {
-      const std::size_t countAt = c.at;
-      const std::uint32_t n = c.u32();
-      if (c.cut)
-        return truncated("Table");
-      token::Table t;
-      if (n == 0) {
-        t.form = token::Table::Form::End;
-      } else if (n == 0xFFFFFFFFu) {
-        t.form = token::Table::Form::Break;
-      } else {
-        if (n > kMaxColumns)
-          return fail(start, countAt,
-                      "Table count " + numberText(n) + " above " + numberText(kMaxColumns));
-        t.flags = c.u8();
-        for (std::uint32_t i = 0; i < n; ++i)
-          t.widths.push_back(c.i32());
-        t.gutter = c.u32();
-        if (c.cut)
-          return truncated("Table");
-      }
-      value = std::move(t);
-      break;
-    }
-    case XYW_TOKEN_COLUMN_BREAK:
-      value = token::ColumnBreak{};
-      break;
-    case XYW_TOKEN_REFERENCE: {
-      const std::size_t kindAt = c.at;
-      token::Reference t;
-      t.kind = c.u8();
-      if (c.cut)
-        return truncated("Reference");
-      if (referenceKindName(t.kind) == nullptr)
-        return fail(start, kindAt, "Reference of unknown kind " + numberText(t.kind));
-      t.pagesOrFormat = c.u8();
-      if (t.isStream())
-        t.stream = c.u32();
-      else
-        t.field = c.take(fieldSize(t.kind));
-      if (c.cut)
-        return truncated("Reference");
-      value = std::move(t);
-      break;
-    }
-    case XYW_TOKEN_PAGE_BREAK:
-      value = token::PageBreak{};
-      break;
-    case XYW_TOKEN_PARA_END:
-      value = token::ParaEnd{};
-      break;
-    case XYW_TOKEN_FONT: {
-      token::Font t;
-      t.index = c.u32();
-      t.size = c.i32();
-      if (c.cut)
-        return truncated("Font");
-      value = t;
-      break;
-    }
-    case XYW_TOKEN_PAGE_LAYOUT: {
-      token::PageLayout t;
-      t.form = c.u8();
-      t.width = c.i32();
-      t.length = c.i32();
-      t.left = c.i32();
-      t.top = c.i32();
-      t.right = c.i32();
-      t.bottom = c.i32();
-      t.last[0] = c.i32();
-      t.last[1] = c.i32();
-      if (c.cut)
-        return truncated("PageLayout");
-      value = t;
-      break;
-    }
-    case XYW_TOKEN_LINE_SPACING: {
-      token::LineSpacing t;
-      t.code = c.u8();
-      if (c.cut)
-        return truncated("LineSpacing");
-      value = t;
-      break;
-    }
-    case XYW_TOKEN_COLOR: {
-      token::Color t;
-      t.which = c.u8();
-      t.value = c.u32();
-      if (c.cut)
-        return truncated("Color");
-      value = t;
-      break;
-    }
-    case XYW_TOKEN_GRAPHIC: {
-      const std::size_t nameAt = c.at;
-      const std::size_t zero = bytes.find('\0', nameAt);
-      if (zero == std::string_view::npos)
-        return fail(start, bytes.size(), "Graphic name without its terminating zero byte");
-      token::Graphic t;
-      t.name = c.take(zero - nameAt);
-      c.u8();
-      t.width = c.i32();
-      t.height = c.i32();
-      for (std::uint32_t &word : t.rest)
-        word = c.u32();
-      if (c.cut)
-        return truncated("Graphic");
-      value = std::move(t);
-      break;
-    }
-    default:
-      return fail(start, start, "unknown token code " + numberText(code));
-    }
-    result.tokens.push_back(Token{start, c.at - start, std::move(value)});
+    token.size = end - at;
+    at = end;
+    result.tokens.push_back(std::move(token));
   }
   return result;
 }
 
 std::string encodeToken(const TokenValue &value) {
+  std::string s(1, static_cast<char>(layout::kKinds[value.index()].code));
+  Writer writer(s);
+  std::visit([&](const auto &t) { layout::walk(writer, t); }, value);
+  return s;
+}
+
+std::string encodeTokens(const std::vector<TokenValue> &values) {
   std::string s;
-  putU8(s, kTokenCodes[value.index()]);
-  std::visit(
-      [&](const auto &t) {
-        using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, token::Text>) {
-          putU32(s, static_cast<std::uint32_t>(t.bytes.size()));
-          s += t.bytes;
-        } else if constexpr (std::is_same_v<T, token::ParaIndent>) {
-          putI32(s, t.left);
-          putI32(s, t.right);
-          putI32(s, t.firstLine);
-          putU8(s, t.alignment);
-        } else if constexpr (std::is_same_v<T, token::TabStops>) {
-          putU32(s, static_cast<std::uint32_t>(t.stops.size()));
-          for (const token::TabStop &stop : t.stops) {
-            putU8(s, stop.kind);
-            putI32(s, stop.position);
-          }
-        } else if constexpr (std::is_same_v<T, token::Tab>) {
-          putU8(s, t.pad);
-        } else if constexpr (std::is_same_v<T, token::Attribute>) {
-          putU32(s, t.code);
-        } else if constexpr (std::is_same_v<T, token::ParaSpacing>) {
-          putU32(s, t.reserved);
-          putI32(s, t.spacing);
-        } else if constexpr (std::is_same_v<T, token::Columns>) {
-          if (t.end) {
-            putU32(s, 0);
-          } else {
-            putU32(s, static_cast<std::uint32_t>(t.measures.size()));
-            for (std::int32_t m : t.measures)
-              putI32(s, m);
-            putU32(s, t.firstHalfGutter);
-            putU32(s, t.etValue);
-            putU32(s, t.secondHalfGutter);
-            putU32(s, t.eeValue);
-            putI32(s, t.ctValue);
-            putU8(s, t.tableFlag);
-          }
-        } else if constexpr (std::is_same_v<T, token::Table>) {
-          if (t.form == token::Table::Form::End) {
-            putU32(s, 0);
-          } else if (t.form == token::Table::Form::Break) {
-            putU32(s, 0xFFFFFFFFu);
-          } else {
-            putU32(s, static_cast<std::uint32_t>(t.widths.size()));
-            putU8(s, t.flags);
-            for (std::int32_t w : t.widths)
-              putI32(s, w);
-            putU32(s, t.gutter);
-          }
-        } else if constexpr (std::is_same_v<T, token::Reference>) {
-          putU8(s, t.kind);
-          putU8(s, t.pagesOrFormat);
-          if (t.isStream())
-            putU32(s, t.stream);
-          else
-            s += t.field;
-        } else if constexpr (std::is_same_v<T, token::Font>) {
-          putU32(s, t.index);
-          putI32(s, t.size);
-        } else if constexpr (std::is_same_v<T, token::PageLayout>) {
-          putU8(s, t.form);
-          for (std::int32_t v :
-               {t.width, t.length, t.left, t.top, t.right, t.bottom, t.last[0], t.last[1]})
-            putI32(s, v);
-        } else if constexpr (std::is_same_v<T, token::LineSpacing>) {
-          putU8(s, t.code);
-        } else if constexpr (std::is_same_v<T, token::Color>) {
-          putU8(s, t.which);
-          putU32(s, t.value);
-        } else if constexpr (std::is_same_v<T, token::Graphic>) {
-          s += t.name;
-          putU8(s, 0);
-          putI32(s, t.width);
-          putI32(s, t.height);
-          for (std::uint32_t word : t.rest)
-            putU32(s, word);
-        }
-      },
-      value);
+  for (const TokenValue &value : values)
+    s += encodeToken(value);
   return s;
 }
 
-namespace {
-
-std::string fontLabel(std::uint32_t index, const FontTable *fonts) {
-  std::string s = index == 0xFFFFFFFFu ? std::string("none") : numberText(index);
-  if (fonts != nullptr && index != 0xFFFFFFFFu) {
-    const std::string name = fonts->nameOfIndex(index);
-    if (!name.empty())
-      s += " \"" + escapeBytes(name) + "\"";
+std::vector<TokenValue> joinTexts(const std::vector<Token> &tokens, std::size_t from) {
+  std::vector<TokenValue> out;
+  for (std::size_t i = from; i < tokens.size(); ++i) {
+    const Token &t = tokens[i];
+    if (t.is<token::Text>() && !out.empty() && std::holds_alternative<token::Text>(out.back()))
+      std::get<token::Text>(out.back()).bytes += t.as<token::Text>().bytes;
+    else
+      out.push_back(t.value);
   }
-  return s;
+  return out;
 }
-
-std::string listText(const std::vector<std::int32_t> &values) {
-  std::string s = "[";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i != 0)
-      s += ' ';
-    s += numberText(values[i]);
-  }
-  return s + "]";
-}
-
-} // namespace
 
 std::string renderToken(const TokenValue &value, const FontTable *fonts) {
-  std::string s = tokenName(value);
-  std::visit(
-      [&](const auto &t) {
-        using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, token::Text>) {
-          s += " \"" + escapeBytes(t.bytes) + "\"";
-        } else if constexpr (std::is_same_v<T, token::ParaIndent>) {
-          s += " left=" + numberText(t.left) + " right=" + numberText(t.right) +
-               " first=" + numberText(t.firstLine) +
-               " align=" + named(alignmentName(t.alignment), t.alignment);
-        } else if constexpr (std::is_same_v<T, token::TabStops>) {
-          s += " " + numberText(static_cast<std::int64_t>(t.stops.size())) + ":";
-          for (const token::TabStop &stop : t.stops)
-            s += " " + named(tabKindName(stop.kind), stop.kind) + "@" + numberText(stop.position);
-        } else if constexpr (std::is_same_v<T, token::Tab>) {
-          if (t.pad != 0)
-            s += " pad=" + numberText(t.pad);
-        } else if constexpr (std::is_same_v<T, token::Attribute>) {
-          const char *name = attributeName(t.bit());
-          s += name != nullptr ? std::string(" ") + name : " " + hexWord(t.bit(), 4);
-          s += t.on() ? " on" : " off";
-        } else if constexpr (std::is_same_v<T, token::ParaSpacing>) {
-          s += " " + numberText(t.spacing);
-          if (t.reserved != 0)
-            s += " reserved=" + numberText(t.reserved);
-        } else if constexpr (std::is_same_v<T, token::Columns>) {
-          if (t.end) {
-            s += " end";
-          } else {
-            s += " " + numberText(static_cast<std::int64_t>(t.measures.size())) + " " +
-                 listText(t.measures) + " gutter=" + numberText(t.firstHalfGutter) + "+" +
-                 numberText(t.secondHalfGutter) + " ET=" + numberText(t.etValue) +
-                 " EE=" + numberText(t.eeValue) + " CT=" + numberText(t.ctValue) +
-                 " table=" + numberText(t.tableFlag);
-          }
-        } else if constexpr (std::is_same_v<T, token::Table>) {
-          if (t.form == token::Table::Form::End)
-            s += " end";
-          else if (t.form == token::Table::Form::Break)
-            s += " break";
-          else
-            s += " " + numberText(static_cast<std::int64_t>(t.widths.size())) +
-                 " flags=" + hexWord(t.flags, 2) + " " + listText(t.widths) +
-                 " gutter=" + numberText(t.gutter);
-        } else if constexpr (std::is_same_v<T, token::Reference>) {
-          s += std::string(" ") + referenceKindName(t.kind);
-          if (t.isStream()) {
-            s += " pages=" + named(pagesName(t.pagesOrFormat), t.pagesOrFormat) +
-                 " stream=" + numberText(t.stream);
-          } else {
-            s += " format=" + numberText(t.pagesOrFormat);
-            if (!fieldIsFiller(t.field))
-              s += " field=\"" + escapeBytes(t.field) + "\"";
-          }
-        } else if constexpr (std::is_same_v<T, token::Font>) {
-          s += " " + fontLabel(t.index, fonts) + " " + numberText(t.size) + "pt";
-        } else if constexpr (std::is_same_v<T, token::PageLayout>) {
-          s += " width=" + numberText(t.width) + " length=" + numberText(t.length) +
-               " left=" + numberText(t.left) + " top=" + numberText(t.top) +
-               " right=" + numberText(t.right) + " bottom=" + numberText(t.bottom);
-          if (t.form != 2)
-            s += " form=" + numberText(t.form);
-          if (t.last[0] != -1 || t.last[1] != -1)
-            s += " tail=" + numberText(t.last[0]) + "," + numberText(t.last[1]);
-        } else if constexpr (std::is_same_v<T, token::LineSpacing>) {
-          s += " " + named(lineSpacingName(t.code), t.code);
-        } else if constexpr (std::is_same_v<T, token::Color>) {
-          s += t.which == 0   ? " text"
-               : t.which == 1 ? " background"
-                              : " which=" + numberText(t.which);
-          s += " " + rgbText(t.value);
-        } else if constexpr (std::is_same_v<T, token::Graphic>) {
-          s += " \"" + escapeBytes(t.name) + "\" " + numberText(t.width) + "x" +
-               numberText(t.height);
-          if (t.rest != kGraphicRest) {
-            s += " rest=[";
-            for (std::size_t i = 0; i < t.rest.size(); ++i) {
-              if (i != 0)
-                s += ' ';
-              s += numberText(t.rest[i]);
-            }
-            s += "]";
-          }
-        }
-      },
-      value);
-  return s;
+  const Shows shows{fonts};
+  Renderer renderer(shows);
+  std::visit([&](const auto &t) { layout::walk(renderer, t); }, value);
+  return tokenName(value) + renderer.result();
 }
 
 std::string renderToken(const Token &token, const FontTable *fonts) {
@@ -666,100 +597,10 @@ nlohmann::ordered_json tokenJson(const Token &token, const FontTable *fonts) {
   nlohmann::ordered_json j;
   j["offset"] = token.offset;
   j["type"] = tokenName(token.value);
-  std::visit(
-      [&](const auto &t) {
-        using T = std::decay_t<decltype(t)>;
-        if constexpr (std::is_same_v<T, token::Text>) {
-          j["text"] = escapeBytes(t.bytes);
-          j["length"] = t.bytes.size();
-        } else if constexpr (std::is_same_v<T, token::ParaIndent>) {
-          j["left"] = t.left;
-          j["right"] = t.right;
-          j["firstLine"] = t.firstLine;
-          j["alignment"] = named(alignmentName(t.alignment), t.alignment);
-        } else if constexpr (std::is_same_v<T, token::TabStops>) {
-          nlohmann::ordered_json stops = nlohmann::ordered_json::array();
-          for (const token::TabStop &stop : t.stops)
-            stops.push_back(
-                {{"kind", named(tabKindName(stop.kind), stop.kind)}, {"position", stop.position}});
-          j["stops"] = std::move(stops);
-        } else if constexpr (std::is_same_v<T, token::Tab>) {
-          if (t.pad != 0)
-            j["pad"] = t.pad;
-        } else if constexpr (std::is_same_v<T, token::Attribute>) {
-          const char *name = attributeName(t.bit());
-          j["attribute"] = name != nullptr ? std::string(name) : hexWord(t.bit(), 4);
-          j["on"] = t.on();
-          j["code"] = t.code;
-        } else if constexpr (std::is_same_v<T, token::ParaSpacing>) {
-          j["spacing"] = t.spacing;
-          if (t.reserved != 0)
-            j["reserved"] = t.reserved;
-        } else if constexpr (std::is_same_v<T, token::Columns>) {
-          j["end"] = t.end;
-          if (!t.end) {
-            j["measures"] = t.measures;
-            j["firstHalfGutter"] = t.firstHalfGutter;
-            j["secondHalfGutter"] = t.secondHalfGutter;
-            j["ET"] = t.etValue;
-            j["EE"] = t.eeValue;
-            j["CT"] = t.ctValue;
-            j["tableFlag"] = t.tableFlag;
-          }
-        } else if constexpr (std::is_same_v<T, token::Table>) {
-          j["form"] = t.form == token::Table::Form::End     ? "end"
-                      : t.form == token::Table::Form::Break ? "break"
-                                                            : "definition";
-          if (t.form == token::Table::Form::Definition) {
-            j["flags"] = t.flags;
-            j["widths"] = t.widths;
-            j["gutter"] = t.gutter;
-          }
-        } else if constexpr (std::is_same_v<T, token::Reference>) {
-          j["kind"] = referenceKindName(t.kind);
-          if (t.isStream()) {
-            j["pages"] = named(pagesName(t.pagesOrFormat), t.pagesOrFormat);
-            j["stream"] = t.stream;
-          } else {
-            j["format"] = t.pagesOrFormat;
-            if (!fieldIsFiller(t.field))
-              j["field"] = escapeBytes(t.field);
-          }
-        } else if constexpr (std::is_same_v<T, token::Font>) {
-          j["index"] = t.index;
-          j["size"] = t.size;
-          if (fonts != nullptr && t.index != 0xFFFFFFFFu) {
-            const std::string name = fonts->nameOfIndex(t.index);
-            if (!name.empty())
-              j["name"] = escapeBytes(name);
-          }
-        } else if constexpr (std::is_same_v<T, token::PageLayout>) {
-          j["width"] = t.width;
-          j["length"] = t.length;
-          j["left"] = t.left;
-          j["top"] = t.top;
-          j["right"] = t.right;
-          j["bottom"] = t.bottom;
-          if (t.form != 2)
-            j["form"] = t.form;
-          if (t.last[0] != -1 || t.last[1] != -1)
-            j["tail"] = {t.last[0], t.last[1]};
-        } else if constexpr (std::is_same_v<T, token::LineSpacing>) {
-          j["code"] = t.code;
-          j["spacing"] = named(lineSpacingName(t.code), t.code);
-        } else if constexpr (std::is_same_v<T, token::Color>) {
-          j["which"] = t.which == 0 ? "text" : t.which == 1 ? "background" : "?";
-          j["value"] = t.value;
-          j["rgb"] = rgbText(t.value);
-        } else if constexpr (std::is_same_v<T, token::Graphic>) {
-          j["name"] = escapeBytes(t.name);
-          j["width"] = t.width;
-          j["height"] = t.height;
-          if (t.rest != kGraphicRest)
-            j["rest"] = t.rest;
-        }
-      },
-      token.value);
+  const Shows shows{fonts};
+  JsonWriter writer(shows);
+  std::visit([&](const auto &t) { layout::walk(writer, t); }, token.value);
+  writer.into(j);
   return j;
 }
 

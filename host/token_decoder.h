@@ -186,6 +186,14 @@ Decoded decodeTokens(std::string_view bytes);
 // streams and for round trips).
 std::string encodeToken(const TokenValue &value);
 
+// The bytes of a list of tokens.
+std::string encodeTokens(const std::vector<TokenValue> &values);
+
+// The tokens from `from` on, each run of adjacent Text tokens joined into
+// one: where a run is cut (a window's end, a call's end) is not part of
+// what it says. A Text token of no bytes stays when nothing joins it.
+std::vector<TokenValue> joinTexts(const std::vector<Token> &tokens, std::size_t from = 0);
+
 // Name of a token kind: "Text", "ParaIndent", ...
 std::string tokenName(const TokenValue &value);
 

@@ -1,7 +1,7 @@
 #include "reading.h"
 
 #include <cstddef>
-#include <vector>
+#include <string_view>
 
 #include "reader/failure.h"
 
@@ -84,82 +84,53 @@ private:
   int refusals_ = 0;
 };
 
-// The reader's account of a failed call, as one line.
-Reading failed(ReaderContext *ctx, const Section &section, const CountingServices &memory) {
+// The reader's account of a section that did not reach its end, as one
+// line.
+Reading failed(const host::StreamReading &reading, const CountingServices &memory) {
+  const Section &section = reading.section;
   Reading r;
-  const Failure f = readerFailure(*ctx);
-  if (f.kind == FailureKind::NoMemory || (f.kind == FailureKind::None && memory.refusals() > 0)) {
+  r.status = ParseStatus::ReaderFailed;
+  if (reading.capped) {
+    r.message = "the reader made no end of the " + where(section);
+    return r;
+  }
+  if (reading.overrun != 0) {
+    r.message = "the reader overran its buffer in the " + where(section);
+    return r;
+  }
+  if (reading.malformed) {
+    r.message = "malformed token from the reader in the " + where(section) + ": " +
+                reading.decodeError.message;
+    return r;
+  }
+  const host::FailureReason &f = reading.failure;
+  const auto is = [&](FailureKind kind) {
+    return f.known && f.kind == static_cast<std::uint8_t>(kind);
+  };
+  if (is(FailureKind::NoMemory) || (!f.known && memory.refusals() > 0)) {
     r.status = ParseStatus::NoMemory;
     r.message = "out of memory while reading the " + where(section);
     return r;
   }
-  if (f.kind == FailureKind::StreamRead || f.kind == FailureKind::StreamSeek ||
-      f.kind == FailureKind::StreamTooLong) {
+  if (is(FailureKind::StreamRead) || is(FailureKind::StreamSeek) ||
+      is(FailureKind::StreamTooLong)) {
     r.status = ParseStatus::StreamError;
-    r.message = std::string(failureKindName(f.kind));
+    r.message = f.what;
     return r;
   }
-  r.status = ParseStatus::ReaderFailed;
-  r.message = f.kind == FailureKind::None ? std::string("the reader failed")
-                                          : std::string(failureKindName(f.kind));
-  if (f.mnemonic[0] != '\0')
-    r.message += std::string(" in ") + f.mnemonic;
-  if (f.offset != 0 || f.mnemonic[0] != '\0') {
+  if (!reading.opened) {
+    r.message = "the reader could not open " + where(section);
+    return r;
+  }
+  r.message = f.known ? f.what : std::string("the reader failed");
+  if (!f.mnemonic.empty())
+    r.message += " in " + f.mnemonic;
+  if (f.offset != 0 || !f.mnemonic.empty()) {
     r.message += " at byte " + std::to_string(f.offset);
     r.offset = f.offset;
   }
   r.message += " (" + where(section) + ")";
   return r;
-}
-
-Reading fillSection(const ReaderInterface &reader, ReaderContext *ctx, const Section &section,
-                    std::uint64_t size, const SectionHandlers &handlers,
-                    std::vector<Section> *announced, const CountingServices &memory) {
-  if (handlers.begin)
-    handlers.begin(section);
-  std::vector<std::uint8_t> buffer(XYW_MIN_OUTPUT_BUFFER);
-  for (std::uint64_t call = 1;; ++call) {
-    if (call > callLimit(size)) {
-      Reading r;
-      r.status = ParseStatus::ReaderFailed;
-      r.message = "the reader made no end of the " + where(section);
-      return r;
-    }
-    std::uint32_t length = 0, percent = 0;
-    const int result = reader.fillBuffer(ctx, buffer.data(), &length, &percent, 0);
-    if (length > buffer.size()) {
-      Reading r;
-      r.status = ParseStatus::ReaderFailed;
-      r.message = "the reader overran its buffer in the " + where(section);
-      return r;
-    }
-    const host::Decoded decoded =
-        host::decodeTokens({reinterpret_cast<const char *>(buffer.data()), length});
-    for (const host::Token &token : decoded.tokens) {
-      if (announced != nullptr && token.is<host::token::Reference>()) {
-        const auto &ref = token.as<host::token::Reference>();
-        if (ref.isStream())
-          announced->push_back(Section{ref.kind == XYW_REFERENCE_HEADER ? Section::Kind::Header
-                                                                        : Section::Kind::Footer,
-                                       ref.pagesOrFormat, ref.stream});
-      }
-      if (handlers.token)
-        handlers.token(token);
-    }
-    if (!decoded.ok) {
-      Reading r;
-      r.status = ParseStatus::ReaderFailed;
-      r.message =
-          "malformed token from the reader in the " + where(section) + ": " + decoded.error.message;
-      return r;
-    }
-    if (section.kind == Section::Kind::Main && handlers.progress)
-      handlers.progress(percent);
-    if (result == 0)
-      return failed(ctx, section, memory);
-    if (percent >= 100)
-      return {};
-  }
 }
 
 } // namespace
@@ -177,40 +148,34 @@ Reading readSections(HostStream *stream, std::uint64_t size, HostServices *memor
     memory = heap.emplace().services();
   CountingServices counted(memory);
 
-  const ReaderInterface &reader = host::reader();
-  std::uint32_t flag = 0;
-  ReaderContext *ctx =
-      reader.allocateContext(fonts.data(), fonts.callback(), &flag, counted.services(), 0);
-  if (ctx == nullptr) {
+  host::ReadOptions options;
+  options.maxCalls = callLimit(size);
+  options.stopAtFailure = true;
+  options.keepTokens = false;
+  options.keepCalls = false;
+  host::Callbacks callbacks;
+  callbacks.beginSection = handlers.begin;
+  if (handlers.token)
+    callbacks.token = [&](const Section &, const host::Token &t) { handlers.token(t); };
+  if (handlers.progress)
+    callbacks.call = [&](const Section &s, const host::FillCall &call, std::string_view) {
+      if (s.kind == Section::Kind::Main)
+        handlers.progress(call.percent);
+    };
+  host::Driver driver(stream, counted.services(), fonts, options, callbacks);
+  if (!driver.allocated()) {
     Reading r;
     r.status = ParseStatus::NoMemory;
     r.message = "out of memory: no room for the reader";
     return r;
   }
-  struct Release {
-    const ReaderInterface &reader;
-    ReaderContext *ctx;
-    ~Release() { reader.freeContext(ctx); }
-  } release{reader, ctx};
-  reader.initDoc(ctx, 0, 0, stream);
-
-  std::vector<Section> announced;
-  Reading r = fillSection(reader, ctx, Section{}, size, handlers, &announced, counted);
-  if (r.status != ParseStatus::Ok)
-    return r;
-  for (const Section &section : announced) {
-    if (reader.openStream(ctx, 0, section.stream) == 0) {
-      r = failed(ctx, section, counted);
-      if (r.status == ParseStatus::ReaderFailed)
-        r.message = "the reader could not open " + where(section);
-      return r;
-    }
-    r = fillSection(reader, ctx, section, size, handlers, nullptr, counted);
-    reader.closeStream(ctx, 0);
-    if (r.status != ParseStatus::Ok)
-      return r;
-  }
-  return r;
+  const host::DocumentReading reading = driver.run();
+  if (!reading.main.ok)
+    return failed(reading.main, counted);
+  for (const host::StreamReading &sub : reading.subDocuments)
+    if (!sub.ok)
+      return failed(sub, counted);
+  return {};
 }
 
 } // namespace xyw::revenge::detail

@@ -9,18 +9,15 @@
 #include <optional>
 #include <string>
 
+#include "driver.h"
 #include "host_kit.h"
 #include "token_decoder.h"
 #include "xywreader/revenge.h"
 
 namespace xyw::revenge::detail {
 
-struct Section {
-  enum class Kind { Main, Header, Footer };
-  Kind kind = Kind::Main;
-  std::uint8_t pages = 2;   // headers and footers: 0 even, 1 odd, 2 all
-  std::uint32_t stream = 0; // headers and footers: the announced number
-};
+// The main text, or a header or footer (with its pages and number).
+using host::Section;
 
 struct SectionHandlers {
   std::function<void(const Section &)> begin;
@@ -34,7 +31,7 @@ struct Reading {
   std::optional<std::uint32_t> offset;
 };
 
-// Runs the reader through the host kit's interface table over `stream`
+// Runs the reader through the host driver over `stream`
 // (`size` bytes), with the allocator given (the heap when null); the fonts
 // it registers go to `fonts`. Hands on every token decoded, also those
 // before a failure.

@@ -57,8 +57,6 @@ TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
   const std::string bad = (s / "bad.xyw").string();
   const Case cases[] = {
       {"text " + quote(missing), "xyw: " + missing + ": no such file\n"},
-      {"html " + quote(dir),
-       "xyw: " + dir + ": is a directory (give -o DIR to convert the files in it)\n"},
       {"text " + quote(bad), "xyw: " + bad + ": the reader failed in the main text at "},
   };
   for (const Case &c : cases) {
@@ -69,9 +67,10 @@ TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.out, "");
   }
-  // The reader failure says how far it came.
+  // The reader's failure says why and where: the command's mnemonic and
+  // the offset of its opening 0xAE.
   const ToolRun run = runXyw("text " + quote(bad), s.path());
-  EXPECT_NE(run.err.find("%"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(": unknown unit at byte 7 (PW)\n"), std::string::npos) << run.err;
 
 #ifndef _WIN32
   if (geteuid() != 0) {
@@ -102,8 +101,11 @@ TEST(ConvertCli, ADirectoryOfFilesWithAFailure) {
     EXPECT_EQ(run.status, 1);
     // One line for the failure, one summary; no progress bar off a terminal.
     EXPECT_NE(run.err.find("bad.xyw: the reader failed"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("converted 2 of 3 files; 1 failed\n"), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    EXPECT_NE(run.err.find("converted 2 of 3 files; 1 failed\nfailed: " +
+                           (s / "in" / "bad.xyw").string() + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 3) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
     // No output, and no temporary file, for the failed document.
     EXPECT_EQ(listing(out), (std::vector<std::string>{"one.html", "two.html"}));
@@ -126,6 +128,47 @@ TEST(ConvertCli, ManyFilesNeedAnOutputDirectory) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "converted 2 of 2 files\n");
   EXPECT_EQ(listing(s / "out"), (std::vector<std::string>{"a.doc.txt", "a.xyw.txt"}));
+}
+
+// Every usage error exits 2 with one line that names the word at fault,
+// and nothing is written.
+TEST(ConvertCli, UsageErrorsExitTwoAndNameTheWord) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "a.xyw", kGood);
+  fs::create_directory(s / "dir");
+  const std::string a = quote((s / "a.xyw").string());
+  struct Case {
+    std::string args;
+    std::string message; // the line on stderr, after "xyw: "
+  };
+  const Case cases[] = {
+      {"bogus", "bogus: no such command (the commands are dump, text, html"},
+      {"text --bogus " + a,
+       "the following argument was not expected: --bogus (see xyw text --help)"},
+      {"html", "FILE is required (see xyw html --help)"},
+      {"text -j 0 " + a, "--jobs: "},
+      {"text --date tomorrow " + a,
+       "--date tomorrow: not a date of the form YYYY-MM-DD, nor mtime"},
+      {"text " + a + " " + a, "2 files need an output folder: give -o DIR"},
+      {"text " + quote((s / "dir").string()),
+       (s / "dir").string() + ": is a folder; give -o DIR to convert the documents in it"},
+      {"text - -", "-: standard input can be read only once"},
+      {"text -q -v " + a, "--quiet excludes --verbose"},
+      {"text --manifest - " + a, "--manifest -: standard output already takes"},
+      {"text " + a + " --manifest " + a + " -o " + quote((s / "out").string()),
+       (s / "a.xyw").string() + ": is an input of this run; the manifest must go elsewhere"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runXyw(c.args, s.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("xyw: " + c.message, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(listing(s.path()), (std::vector<std::string>{"a.xyw", "dir"}));
+  EXPECT_EQ(readFile(s / "a.xyw"), kGood);
 }
 
 TEST(ConvertCli, AFailedConversionKeepsTheEarlierOutput) {
@@ -162,17 +205,26 @@ TEST(ConvertCli, Help) {
   // The tool's own name, not the path it was run by: the manual page is
   // made from this text.
   EXPECT_NE(top.out.find("\nUsage: xyw [OPTIONS] SUBCOMMAND\n"), std::string::npos) << top.out;
-  EXPECT_NE(top.out.find("text"), std::string::npos);
-  EXPECT_NE(top.out.find("html"), std::string::npos);
+  for (const char *command : {"\n  text ", "\n  html ", "\n  probe ", "\n  dump "})
+    EXPECT_NE(top.out.find(command), std::string::npos) << command;
+  // The exit statuses and the archive's example.
+  EXPECT_NE(top.out.find("\nExit status:\n  0  "), std::string::npos) << top.out;
+  for (const char *status : {"\n  1  ", "\n  2  ", "\n  3  "})
+    EXPECT_NE(top.out.find(status), std::string::npos) << status;
+  EXPECT_NE(top.out.find("xyw html -r OLD -o NEW --manifest m.jsonl"), std::string::npos);
   const ToolRun version = runXyw("--version", s.path());
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "xyw " XYW_VERSION "\n");
   for (const char *sub : {"text", "html"}) {
     const ToolRun run = runXyw(std::string(sub) + " --help", s.path());
     EXPECT_EQ(run.status, 0) << sub;
-    EXPECT_NE(run.out.find("--output"), std::string::npos) << sub;
-    EXPECT_NE(run.out.find("--jobs"), std::string::npos) << sub;
-    EXPECT_NE(run.out.find("--date"), std::string::npos) << sub;
+    EXPECT_NE(run.out.find("Usage: xyw " + std::string(sub) + " [OPTIONS] FILE..."),
+              std::string::npos)
+        << run.out;
+    for (const char *option :
+         {"--output", "--recursive", "--include", "--exclude", "--hidden", "--all", "--no-clobber",
+          "--manifest", "--dry-run", "--salvage", "--jobs", "--date", "--quiet", "--verbose"})
+      EXPECT_NE(run.out.find(option), std::string::npos) << sub << " " << option;
   }
 }
 

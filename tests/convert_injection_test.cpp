@@ -2,6 +2,8 @@
 // names and graphic names full of markup and CSS breakers come out as
 // plain text, and graphic names that could point anywhere but at a plain
 // file beside the page lose their src.
+#include <algorithm>
+
 #include "convert_support.h"
 #include "support/tokens.h"
 
@@ -42,14 +44,22 @@ std::vector<std::string> attributes(const std::string &html, const std::string &
   return values;
 }
 
-// Every <img ...> tag, whole.
-std::vector<std::string> imageTags(const std::string &html) {
+// The opening tag of every graphic, whole and in order: an <img>, or the
+// box (a link to the file, or a span) that stands for one.
+std::vector<std::string> graphicTags(const std::string &html) {
   std::vector<std::string> tags;
-  for (std::size_t at = html.find("<img"); at != std::string::npos; at = html.find("<img", at)) {
-    const std::size_t end = html.find('>', at);
+  const char *const starts[] = {"<img", "<a class=\"graphic-missing\"",
+                                "<span class=\"graphic-missing\""};
+  for (std::size_t at = 0;;) {
+    std::size_t next = std::string::npos;
+    for (const char *start : starts)
+      next = std::min(next, html.find(start, at));
+    if (next == std::string::npos)
+      break;
+    const std::size_t end = html.find('>', next);
     if (end == std::string::npos)
       break;
-    tags.push_back(html.substr(at, end + 1 - at));
+    tags.push_back(html.substr(next, end + 1 - next));
     at = end;
   }
   return tags;
@@ -97,46 +107,68 @@ TEST(ConvertInjection, FontNamesCannotLeaveTheirCssString) {
   EXPECT_NE(html.find("'\\000027\\00003C\\00002Fstyle\\00003E"), std::string::npos) << html;
 }
 
+// A graphic is looked for beside the page only under a name that is a
+// single plain file name: a name that could point anywhere else gets no
+// src or href even when a file of that name is there.
 TEST(ConvertInjection, GraphicNamesArePlainRelativeFiles) {
   XYW_REQUIRE_TOOL();
   ScratchDir scratch;
   struct Case {
     std::string name;
-    std::string src; // empty: no src at all
+    std::string file; // made beside the page; empty: none
+    std::string link; // the src or href expected; empty: none
+    bool image;       // an <img>; else a link to the file or a labelled box
   };
   const Case cases[] = {
-      {"PIC.PCX", "PIC.PCX"},
-      {"<script>.png", "%3Cscript%3E.png"},
-      {"a b#c?d%.gif", "a%20b%23c%3Fd%25.gif"},
-      {"javascript:alert(1)", ""},
-      {"http:x.png", ""},
-      {"../x", ""},
-      {"..", ""},
-      {"dir/x.png", ""},
-      {"C:\\PIC.PCX", ""},
-      {"\\\\server\\x", ""},
-      {".hidden", ""},
-      {"\"onerror=\"alert(1)", "%22onerror%3D%22alert%281%29"},
+      {"PIC.PNG", "PIC.PNG", "PIC.PNG", true},
+      {"shot.png", "SHOT.PNG", "SHOT.PNG", true}, // found in other capitals
+      {"PIC.PCX", "PIC.PCX", "PIC.PCX", false},   // there, but no picture a browser shows
+      {"<script>.png", "<script>.png", "%3Cscript%3E.png", true},
+      {"a b#c?d%.gif", "a b#c?d%.gif", "a%20b%23c%3Fd%25.gif", true},
+      {"\"onerror=\"alert(1)", "\"onerror=\"alert(1)", "%22onerror%3D%22alert%281%29", false},
+      {"MISSING.PNG", "", "", false},
+      {"javascript:alert(1)", "javascript:alert(1)", "", false},
+      {"http:x.png", "http:x.png", "", false},
+      {"../x", "", "", false},
+      {"..", "", "", false},
+      {"dir/x.png", "dir/x.png", "", false},
+      {"C:\\PIC.PCX", "", "", false},
+      {"\\\\server\\x", "", "", false},
+      {".hidden", ".hidden", "", false},
   };
+  fs::create_directory(scratch / "dir");
   std::string text;
-  for (const Case &c : cases)
+  for (const Case &c : cases) {
     text += "{IG" + c.name + ",1,A 1INx1IN}\r\n";
-  const std::string html = convert(doc(text + "\x1a"), scratch);
+    if (!c.file.empty())
+      writeFile(scratch / c.file, "picture");
+  }
+  const fs::path in = scratch / "hostile.xyw", page = scratch / "page.html";
+  writeFile(in, doc(text + "\x1a"));
+  const ToolRun run =
+      runXyw("html -o " + quote(page.string()) + " " + quote(in.string()), scratch.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string html = readFile(page);
   EXPECT_EQ(count(html, "<script"), 0u);
   EXPECT_EQ(html.find("onerror=\""), std::string::npos);
-  const std::vector<std::string> images = imageTags(html);
-  ASSERT_EQ(images.size(), std::size(cases)) << html;
-  for (std::size_t i = 0; i < images.size(); ++i) {
+  // Each graphic is an image, a link to its file or a labelled box.
+  const std::vector<std::string> found = graphicTags(html);
+  ASSERT_EQ(found.size(), std::size(cases)) << html;
+  for (std::size_t i = 0; i < found.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    const std::vector<std::string> src = attributes(images[i], "src");
-    if (cases[i].src.empty()) {
-      EXPECT_TRUE(src.empty()) << images[i];
+    std::vector<std::string> links = attributes(found[i], "src");
+    for (const std::string &href : attributes(found[i], "href"))
+      links.push_back(href);
+    if (cases[i].link.empty()) {
+      EXPECT_TRUE(links.empty()) << found[i];
     } else {
-      ASSERT_EQ(src.size(), 1u) << images[i];
-      EXPECT_EQ(src[0], cases[i].src);
+      ASSERT_EQ(links.size(), 1u) << found[i];
+      EXPECT_EQ(links[0], cases[i].link);
     }
-    // The name itself stays readable, escaped, in alt.
-    ASSERT_EQ(attributes(images[i], "alt").size(), 1u) << images[i];
+    const bool image = found[i].rfind("<img", 0) == 0;
+    EXPECT_EQ(image, cases[i].image) << found[i];
+    // The name itself stays readable, escaped, in alt or in the label.
+    EXPECT_EQ(attributes(found[i], image ? "alt" : "aria-label").size(), 1u) << found[i];
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,8 @@
 
 #include "convert_render.h"
 #ifndef _WIN32
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -108,6 +111,67 @@ inline ToolRun runXyw(const std::string &args, const fs::path &scratch) {
   fs::remove(err, ec);
   return run;
 }
+
+// Runs a bash command line in which $XYW names the tool, for pipes,
+// redirections and process substitutions; stdin is closed unless the line
+// redirects it.
+inline ToolRun runShell(const std::string &line, const fs::path &scratch) {
+  ToolRun run;
+  const fs::path out = scratch / ".stdout", err = scratch / ".stderr";
+  const std::string command = "XYW=" + quote(xywBinary().string()) + " bash -c " + quote(line) +
+                              " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
+  const int raw = std::system(command.c_str());
+#ifdef _WIN32
+  run.status = raw;
+#else
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+  run.out = readFile(out);
+  run.err = readFile(err);
+  std::error_code ec;
+  fs::remove(out, ec);
+  fs::remove(err, ec);
+  return run;
+}
+
+#ifndef _WIN32
+// Runs xyw with its standard error on a pseudo-terminal, and its standard
+// output there too or in a file. `err` gets all the terminal received,
+// `out` the file's bytes.
+inline ToolRun runOnTerminal(const std::string &args, const fs::path &scratch,
+                             bool stdoutOnTerminal) {
+  ToolRun run;
+  const fs::path out = scratch / ".stdout";
+  const std::string command = quote(xywBinary().string()) + " " + args + " </dev/null" +
+                              (stdoutOnTerminal ? "" : " >" + quote(out.string()));
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0)
+    return run;
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n > 0)
+      run.err.append(buf, static_cast<std::size_t>(n));
+    else if (n == 0 || errno != EINTR)
+      break; // EIO once the child has closed the terminal
+  }
+  close(master);
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (!stdoutOnTerminal) {
+    run.out = readFile(out);
+    std::error_code ec;
+    fs::remove(out, ec);
+  }
+  return run;
+}
+#endif
 
 // A document's tokens as the tool reads them, section by section, and the
 // names of the fonts the reading registered.

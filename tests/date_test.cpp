@@ -9,8 +9,6 @@ namespace {
 
 using namespace xyw::test;
 
-std::string date(std::uint8_t code) { return fieldReference(XYW_REFERENCE_DATE, code); }
-
 std::string mainText(const std::string &document) {
   const Outcome r = readDoc(doc(document));
   EXPECT_TRUE(r.ok);

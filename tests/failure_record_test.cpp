@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "reader/failure.h"
-#include "spine_session.h"
 #include "support/tokens.h"
 
 namespace {

@@ -9,8 +9,6 @@ namespace {
 
 using namespace xyw::test;
 
-std::string run(const std::string &text) { return mainTokens(text); }
-
 std::string graphic(const std::string &name, std::uint32_t width, std::uint32_t height) {
   std::string t = std::string(1, '\x14') + name + std::string(1, '\0') + u32le(width) +
                   u32le(height) + u32le(1) + u32le(0) + u32le(100) + u32le(100);
@@ -20,7 +18,7 @@ std::string graphic(const std::string &name, std::uint32_t width, std::uint32_t 
 }
 
 TEST(Graphics, NameAndSize) {
-  const std::string token = run("{IGPIC.PCX,1,A 3INx2IN}");
+  const std::string token = mainTokens("{IGPIC.PCX,1,A 3INx2IN}");
   EXPECT_EQ(token, graphic("PIC.PCX", 4320, 2880));
   EXPECT_EQ(token.size(), 58u + 7u);
 }
@@ -42,29 +40,30 @@ TEST(Graphics, SizeForms) {
       {"A -1INx1IN", 0xFFFFFA60u, 1440},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(run("{IGPIC.PCX,1," + c.size + "}"), graphic("PIC.PCX", c.width, c.height)) << c.size;
+    EXPECT_EQ(mainTokens("{IGPIC.PCX,1," + c.size + "}"), graphic("PIC.PCX", c.width, c.height))
+        << c.size;
   // The default unit is the document's.
-  EXPECT_EQ(run("{UVPT}{IGP,1,A 3x2}"), graphic("P", 60, 40));
+  EXPECT_EQ(mainTokens("{UVPT}{IGP,1,A 3x2}"), graphic("P", 60, 40));
 }
 
 TEST(Graphics, CommandsThatWriteNothing) {
   // Only the first space leads to the size: a word after it is no number.
   for (const std::string args : {"PIC.PCX,1", "PIC.PCX", "PIC.PCX,1,", "PIC.PCX,1,A 3XXx2IN",
                                  "PIC.PCX,1,A 3INx2XX", "PIC.PCX,1,A B 2x2", ""})
-    EXPECT_EQ(run("{IG" + args + "}x"), text("x")) << args;
+    EXPECT_EQ(mainTokens("{IG" + args + "}x"), text("x")) << args;
 }
 
 TEST(Graphics, PendingFormattingComesFirst) {
-  EXPECT_EQ(run("{LM1IN}{IGP,1,A 1x1}x"), pageLayout(12240, 15840, 2880, 1440, 1440, 1152) +
-                                              graphic("P", 1440, 1440) + text("x"));
+  EXPECT_EQ(mainTokens("{LM1IN}{IGP,1,A 1x1}x"), pageLayout(12240, 15840, 2880, 1440, 1440, 1152) +
+                                                     graphic("P", 1440, 1440) + text("x"));
 }
 
 TEST(Graphics, NamesLongerThanAnyPathWriteNothing) {
   const std::string longest(259, 'N');
-  EXPECT_EQ(run("{IG" + longest + ",1,A 1x1}"), graphic(longest, 1440, 1440));
-  EXPECT_EQ(run("{IG" + longest + "N,1,A 1x1}x"), text("x"));
+  EXPECT_EQ(mainTokens("{IG" + longest + ",1,A 1x1}"), graphic(longest, 1440, 1440));
+  EXPECT_EQ(mainTokens("{IG" + longest + "N,1,A 1x1}x"), text("x"));
   // A name of a thousand bytes does not stop the text after it.
-  EXPECT_EQ(run("{IG" + std::string(1000, 'N') + ",1,A 1x1}x"), text("x"));
+  EXPECT_EQ(mainTokens("{IG" + std::string(1000, 'N') + ",1,A 1x1}x"), text("x"));
 }
 
 TEST(Graphics, RefusedScratchSpaceWritesNothing) {

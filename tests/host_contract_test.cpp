@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "host_kit.h"
-#include "spine_session.h"
 #include "support/tokens.h"
 #include "token_decoder.h"
 

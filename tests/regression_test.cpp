@@ -1,16 +1,13 @@
 // Inputs the fuzz targets found faults with, reduced to a few bytes. Each
-// runs through the checked host cycle (fuzz/checked_cycle.h), which reports
-// the first host rule a reading breaks.
+// runs through the checked host cycle (host/driver.h), which reports the
+// first host rule a reading breaks.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../fuzz/checked_cycle.h"
 #include "support/tokens.h"
 
 namespace {
-
-using xyw::fuzz::runCheckedCycle;
 
 struct Case {
   const char *name;
@@ -29,7 +26,7 @@ const Case kCases[] = {
 class Regression : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Regression, KeepsEveryHostRule) {
-  const xyw::fuzz::CycleResult r = runCheckedCycle(GetParam().document);
+  const xyw::host::DocumentReading r = xyw::test::checkedReading(GetParam().document);
   EXPECT_EQ(r.violation, "");
 }
 

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "notes_support.h"
+#include "reader/context.h"
+#include "support/tokens.h"
 
 namespace {
 
 using namespace xyw::test;
-
-std::string date(std::uint8_t code) { return fieldReference(XYW_REFERENCE_DATE, code); }
 
 TEST(SubStream, AHeaderIsAnnouncedAndKeptOutOfTheMainText) {
   const Outcome r = readDoc(doc("{RHA1;Header line}Body"));
@@ -80,7 +79,7 @@ TEST(SubStream, AHeadersCommandsAreReadWhenItIsFilled) {
 }
 
 TEST(SubStream, AnEmptyHeaderIsFinishedAtOnce) {
-  Driver d(doc("{RHA1;}x"));
+  Session d(doc("{RHA1;}x"));
   std::string tokens;
   d.fillToEnd(&tokens);
   ASSERT_EQ(d.open(0, 1), 1);
@@ -113,7 +112,7 @@ TEST(SubStream, AHeaderLongerThanABlockIsDeliveredWhole) {
 }
 
 TEST(SubStream, UnannouncedNumbersAndOtherModes) {
-  Driver d(doc("{RHA1;head}x"));
+  Session d(doc("{RHA1;head}x"));
   std::string tokens;
   d.fillToEnd(&tokens);
   for (std::uint32_t number : {0u, 2u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
@@ -157,7 +156,7 @@ TEST(SubStream, OpeningMidDocumentLeavesTheMainTextAsIfUninterrupted) {
   const Outcome whole = readDoc(bytes);
   ASSERT_TRUE(whole.ok);
 
-  Driver d(bytes);
+  Session d(bytes);
   std::string tokens;
   const auto first = d.fill(&tokens);
   ASSERT_EQ(first.result, 1);
@@ -192,8 +191,8 @@ TEST(SubStream, OpeningMidDocumentLeavesTheMainTextAsIfUninterrupted) {
   d.fillToEnd(&tokens);
   EXPECT_EQ(mergeTexts(tokens), mergeTexts(whole.tokens));
   d.free();
-  EXPECT_EQ(d.allocator().liveBlocks(), 0u);
-  EXPECT_EQ(d.allocator().badFrees(), 0);
+  EXPECT_EQ(d.allocator.liveBlocks(), 0u);
+  EXPECT_EQ(d.allocator.badFrees(), 0);
 }
 
 TEST(SubStream, OpeningDuringTheNoteSectionLeavesItAsIfUninterrupted) {
@@ -204,7 +203,7 @@ TEST(SubStream, OpeningDuringTheNoteSectionLeavesItAsIfUninterrupted) {
   const Outcome whole = readDoc(bytes);
   ASSERT_TRUE(whole.ok);
 
-  Driver d(bytes);
+  Session d(bytes);
   std::string tokens;
   ReaderContext &ctx = *d.context();
   // Into the section, then open and close the header between calls.
@@ -231,7 +230,7 @@ TEST(SubStream, NotesOfAHeaderMayMoveTheTableWithoutHarmToTheMainOnes) {
     header += "{FN1h" + std::to_string(i) + "}";
   const std::string bytes =
       doc("{RHA1;" + header + "}a{FN1one}" + std::string(5000, 'b') + "{FN2two}");
-  Driver d(bytes);
+  Session d(bytes);
   std::string tokens;
   d.fill(&tokens); // the first note is recorded
   ASSERT_EQ(d.context()->doc.noteCount, 1);
@@ -245,12 +244,12 @@ TEST(SubStream, NotesOfAHeaderMayMoveTheTableWithoutHarmToTheMainOnes) {
   ASSERT_GE(tokens.size(), expectedEnd.size());
   EXPECT_EQ(tokens.substr(tokens.size() - expectedEnd.size()), expectedEnd);
   d.free();
-  EXPECT_EQ(d.allocator().liveBlocks(), 0u);
-  EXPECT_EQ(d.allocator().badFrees(), 0);
+  EXPECT_EQ(d.allocator.liveBlocks(), 0u);
+  EXPECT_EQ(d.allocator.badFrees(), 0);
 }
 
 TEST(SubStream, SwitchingAndFreeingWhileOpen) {
-  Driver d(doc("{RHA1;one}{RFA1;two}x"));
+  Session d(doc("{RHA1;one}{RFA1;two}x"));
   std::string tokens;
   d.fillToEnd(&tokens);
   ASSERT_EQ(d.open(0, 1), 1);
@@ -267,8 +266,8 @@ TEST(SubStream, SwitchingAndFreeingWhileOpen) {
   EXPECT_EQ(first, text("one"));
   // Freed with the stream still open: nothing is left.
   d.free();
-  EXPECT_EQ(d.allocator().liveBlocks(), 0u);
-  EXPECT_EQ(d.allocator().badFrees(), 0);
+  EXPECT_EQ(d.allocator.liveBlocks(), 0u);
+  EXPECT_EQ(d.allocator.badFrees(), 0);
 }
 
 // Every allocation of a reading with headers, footers, notes and dates
@@ -300,7 +299,7 @@ TEST(SubStream, EveryAllocationFailingInTurn) {
         if (sub.calls.empty()) {
           rangeMissing = true;
         } else if (sub.ok) {
-          EXPECT_EQ(joinedText(sub.tokens).substr(0, std::strlen(texts[i])), texts[i]);
+          EXPECT_EQ(allText(sub.tokens).substr(0, std::strlen(texts[i])), texts[i]);
         }
       }
     }
@@ -321,11 +320,11 @@ TEST(SubStream, WithoutARangeTableNoNumberOpens) {
   // table; then every number fails to open and the text stays hidden.
   // The context itself is the first allocation.
   for (int k = 2; k < 100; ++k) {
-    Driver probe(doc("{RHA1;one}{RHA1;two}x"));
-    probe.allocator().failAt(k);
+    Session probe(doc("{RHA1;one}{RHA1;two}x"));
+    probe.allocator.failAt(k);
     std::string tokens;
     const auto calls = probe.fillToEnd(&tokens);
-    if (probe.allocator().failures() == 0)
+    if (probe.allocator.failures() == 0)
       break;
     ReaderContext &ctx = *probe.context();
     if (calls.back().result != 1 || ctx.doc.streams != nullptr)

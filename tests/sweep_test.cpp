@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "driver.h"
 #include "host_kit.h"
 #include "token_decoder.h"
 

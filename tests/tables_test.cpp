@@ -11,8 +11,6 @@ namespace {
 
 using namespace xyw::test;
 
-std::string run(const std::string &text) { return mainTokens(text); }
-
 bool fails(const std::string &text) { return !readDoc(doc(text)).ok; }
 
 std::string table(std::uint8_t flags, const std::vector<std::uint32_t> &widths,
@@ -28,29 +26,30 @@ const std::string kTableEnd = std::string(1, '\x07') + u32le(0);
 
 TEST(Tables, ColumnPositionsBecomeWidths) {
   // The last column runs to the right edge of the text, 10800 twips.
-  const std::string three = run("{SN1,3,5}");
+  const std::string three = mainTokens("{SN1,3,5}");
   EXPECT_EQ(three, table(0x80, {2880, 2880, 3600}, 144));
   EXPECT_EQ(three.size(), 22u);
-  EXPECT_EQ(run("{SN2}"), table(0x80, {7920}, 144));
+  EXPECT_EQ(mainTokens("{SN2}"), table(0x80, {7920}, 144));
   // Beyond the right edge the last width is the distance to it.
-  EXPECT_EQ(run("{SN9}"), table(0x80, {2160}, 144));
-  EXPECT_EQ(run("{PW10IN}{SN1,2}"), table(0x80, {1440, 10080}, 144));
+  EXPECT_EQ(mainTokens("{SN9}"), table(0x80, {2160}, 144));
+  EXPECT_EQ(mainTokens("{PW10IN}{SN1,2}"), table(0x80, {1440, 10080}, 144));
   // The tokens are written at once, before the pending layout.
-  EXPECT_EQ(run("{LM1IN}{SN2}x"), table(0x80, {7920}, 144) +
-                                      pageLayout(12240, 15840, 2880, 1440, 1440, 1152) + text("x"));
+  EXPECT_EQ(mainTokens("{LM1IN}{SN2}x"), table(0x80, {7920}, 144) +
+                                             pageLayout(12240, 15840, 2880, 1440, 1440, 1152) +
+                                             text("x"));
 }
 
 TEST(Tables, SinglePositionZeroEndsTheTable) {
-  EXPECT_EQ(run("{SN0}"), kTableEnd);
-  EXPECT_EQ(run("{BC}"), std::string("\x07\xFF\xFF\xFF\xFF", 5));
+  EXPECT_EQ(mainTokens("{SN0}"), kTableEnd);
+  EXPECT_EQ(mainTokens("{BC}"), std::string("\x07\xFF\xFF\xFF\xFF", 5));
 }
 
 TEST(Tables, PositionsThatDoNotIncreaseWriteNothing) {
-  EXPECT_EQ(run("{SN3,1}x"), text("x"));
-  EXPECT_EQ(run("{SN1,1}x"), text("x"));
+  EXPECT_EQ(mainTokens("{SN3,1}x"), text("x"));
+  EXPECT_EQ(mainTokens("{SN1,1}x"), text("x"));
   // An empty last field repeats the previous position.
-  EXPECT_EQ(run("{SN1,3,}x"), text("x"));
-  EXPECT_EQ(run("{SN}x"), text("x"));
+  EXPECT_EQ(mainTokens("{SN1,3,}x"), text("x"));
+  EXPECT_EQ(mainTokens("{SN}x"), text("x"));
 }
 
 TEST(Tables, AtMostTwelvePositionsReachTheTable) {
@@ -62,7 +61,7 @@ TEST(Tables, AtMostTwelvePositionsReachTheTable) {
     widths.push_back(144);
   }
   widths.back() = 10800 - 11 * 144;
-  EXPECT_EQ(run("{SN" + positions + "}x"), table(0x80, widths, 144) + text("x"));
+  EXPECT_EQ(mainTokens("{SN" + positions + "}x"), table(0x80, widths, 144) + text("x"));
 }
 
 TEST(Tables, UnknownUnitsFail) {
@@ -73,16 +72,16 @@ TEST(Tables, UnknownUnitsFail) {
 }
 
 TEST(Tables, GutterIsKeptAsTwoHalves) {
-  EXPECT_EQ(run("{GU0.5IN}{SN2}"), table(0x80, {7920}, 360));
-  EXPECT_EQ(run("{GU0.25}{SN2}"), table(0x80, {7920}, 180));
-  EXPECT_EQ(run("{GU0.5IN}{GU}{SN2}"), table(0x80, {7920}, 144));
+  EXPECT_EQ(mainTokens("{GU0.5IN}{SN2}"), table(0x80, {7920}, 360));
+  EXPECT_EQ(mainTokens("{GU0.25}{SN2}"), table(0x80, {7920}, 180));
+  EXPECT_EQ(mainTokens("{GU0.5IN}{GU}{SN2}"), table(0x80, {7920}, 144));
 }
 
 TEST(Tables, TableFlag) {
-  EXPECT_EQ(run("{BO}{SN2}"), table(0x81, {7920}, 144));
-  EXPECT_EQ(run("{BO}{UBNO}{SN2}"), table(0x80, {7920}, 144));
-  EXPECT_EQ(run("{UBno}{SN2}"), table(0x81, {7920}, 144));
-  EXPECT_EQ(run("{BO}{UB}{SN2}"), table(0x81, {7920}, 144));
+  EXPECT_EQ(mainTokens("{BO}{SN2}"), table(0x81, {7920}, 144));
+  EXPECT_EQ(mainTokens("{BO}{UBNO}{SN2}"), table(0x80, {7920}, 144));
+  EXPECT_EQ(mainTokens("{UBno}{SN2}"), table(0x81, {7920}, 144));
+  EXPECT_EQ(mainTokens("{BO}{UB}{SN2}"), table(0x81, {7920}, 144));
 }
 
 TEST(Tables, ExtraMeasuresReachTheColumnsToken) {
@@ -90,9 +89,9 @@ TEST(Tables, ExtraMeasuresReachTheColumnsToken) {
     return std::string(1, '\x06') + u32le(1) + u32le(1440) + u32le(144) + u32le(et) + u32le(144) +
            u32le(ee) + u32le(0) + std::string(1, '\0');
   };
-  EXPECT_EQ(run("{ET+0.5IN}{EE0.25IN}{CT0,1IN}"), columns(720, 360));
+  EXPECT_EQ(mainTokens("{ET+0.5IN}{EE0.25IN}{CT0,1IN}"), columns(720, 360));
   // No argument text leaves the value as it was.
-  EXPECT_EQ(run("{ET+0.5IN}{ET}{CT0,1IN}"), columns(720, 0));
+  EXPECT_EQ(mainTokens("{ET+0.5IN}{ET}{CT0,1IN}"), columns(720, 0));
 }
 
 } // namespace

@@ -1,18 +1,35 @@
-// Opens xyw's HTML of two examples in headless Chromium and checks what a
-// reader sees: bold text is bold, the centred title is centred, a footnote
-// mark leads to its note and back, the running header is there, and the
-// pages log no errors.
+// Opens xyw's HTML in headless Chromium and checks what a reader sees,
+// with positions measured from the page (1 inch is 96 CSS pixels):
 //
-//   node run.mjs LETTER.html NOTES.html
+//   letter, notes   bold is bold, the centred title is centred, a footnote
+//                   mark leads to its note and back, the note's number
+//                   stands on the line of its text, the running header is
+//                   there
+//   pricelist       text after each tab stands at its stop: left, right,
+//                   centred and decimal; a centred line has no indent
+//   tables          table cells have the document's widths and gutter;
+//                   columns are as many and as wide as the document says
+//                   and stay on the page
+//   running         headers and footers start from the default formatting,
+//                   a footer announced on page 2 says so and links there
+//   graphics        a picture beside the page is shown, a missing one and
+//                   one no browser shows are labelled boxes, no broken image
+//   geometry        a page without room for text gets the default one
+//   damaged         the mark where the reading stopped is visible
+//
+// and that no page logs an error.
+//
+//   node run.mjs DIR      (DIR holds the pages, as .ci/browser-test.sh makes them)
 //
 // CHROMIUM_PATH names the browser (default /usr/bin/chromium).
 import { chromium } from 'playwright-core';
 import { pathToFileURL } from 'node:url';
+import path from 'node:path';
 import process from 'node:process';
 
-const [letterHtml, notesHtml] = process.argv.slice(2);
-if (!letterHtml || !notesHtml) {
-  console.error('usage: node run.mjs LETTER.html NOTES.html');
+const dir = process.argv[2];
+if (!dir) {
+  console.error('usage: node run.mjs DIR');
   process.exit(2);
 }
 
@@ -21,6 +38,9 @@ function check(condition, what) {
   console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
   if (!condition) failures.push(what);
 }
+const near = (a, b, tolerance = 1.5) => typeof a === 'number' && Math.abs(a - b) <= tolerance;
+const px = (inches) => inches * 96;
+const fmt = (n) => (typeof n === 'number' ? n.toFixed(1) : String(n));
 
 const args = [];
 // The sandbox cannot start as root; elsewhere it stays on.
@@ -32,21 +52,54 @@ const browser = await chromium.launch({
   args,
 });
 
-async function open(file) {
-  const page = await browser.newPage();
+// Helpers the checks run inside the page.
+const helpers = `
+  window.mainBox = () => document.querySelector('main').getBoundingClientRect();
+  // The box of a stretch of text within el: the first text node that
+  // reads exactly so, else the first that holds it.
+  window.textBox = (el, text) => {
+    const nodes = [];
+    const walk = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+    for (let n = walk.nextNode(); n; n = walk.nextNode()) nodes.push(n);
+    const exact = nodes.filter((n) => n.data === text);
+    for (const n of exact.length > 0 ? exact : nodes) {
+      const at = n.data.indexOf(text);
+      if (at < 0) continue;
+      const range = document.createRange();
+      range.setStart(n, at);
+      range.setEnd(n, at + text.length);
+      const r = range.getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top, bottom: r.bottom,
+               centre: (r.left + r.right) / 2 };
+    }
+    return null;
+  };
+  window.paragraph = (start) =>
+    [...document.querySelectorAll('main p')].find((p) => p.textContent.startsWith(start));
+`;
+
+async function open(name) {
+  const page = await browser.newPage({ viewport: { width: 1000, height: 900 } });
   const errors = [];
   page.on('console', (m) => {
     if (m.type() === 'error') errors.push(m.text());
   });
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+  await page.goto(pathToFileURL(path.join(dir, name)).href, { waitUntil: 'load' });
+  await page.evaluate(helpers);
   return { page, errors };
+}
+
+async function done(name, { page, errors }) {
+  check(errors.length === 0, `${name}: no console errors ${errors.join('; ')}`);
+  await page.close();
 }
 
 try {
   // The letter: a bold word, a centred bold title.
   {
-    const { page, errors } = await open(letterHtml);
+    const opened = await open('letter.html');
+    const { page } = opened;
     const weight = await page.evaluate(() => {
       const el = [...document.querySelectorAll('main span')].find(
         (s) => s.textContent === 'prompt');
@@ -54,35 +107,29 @@ try {
     });
     check(weight >= 600, `"prompt" is bold (font-weight ${weight})`);
     const plain = await page.evaluate(() => {
-      const p = [...document.querySelectorAll('main p')].find((e) =>
-        e.textContent.startsWith('Thank you'));
+      const p = window.paragraph('Thank you');
       return p ? Number(getComputedStyle(p).fontWeight) : 0;
     });
     check(plain > 0 && plain < 600, `the text around it is not bold (font-weight ${plain})`);
     const title = await page.evaluate(() => {
-      const p = [...document.querySelectorAll('main p')].find((e) =>
-        e.textContent === 'A Letter of Thanks');
+      const p = window.paragraph('A Letter of Thanks');
       if (!p) return null;
-      const range = document.createRange();
-      range.selectNodeContents(p);
-      const text = range.getBoundingClientRect();
+      const text = window.textBox(p, 'A Letter of Thanks');
       const box = p.getBoundingClientRect();
-      return {
-        align: getComputedStyle(p).textAlign,
-        left: text.left - box.left,
-        right: box.right - text.right,
-      };
+      return { align: getComputedStyle(p).textAlign, left: text.left - box.left,
+               right: box.right - text.right };
     });
-    check(title !== null && title.align === 'center', `the title is text-align: center`);
-    check(title !== null && Math.abs(title.left - title.right) < 2 && title.left > 10,
-      `the title stands in the middle (${title && title.left.toFixed(1)} / ${title && title.right.toFixed(1)} px)`);
-    check(errors.length === 0, `letter: no console errors ${errors.join('; ')}`);
-    await page.close();
+    check(title !== null && title.align === 'center', 'the title is text-align: center');
+    check(title !== null && near(title.left, title.right, 2) && title.left > 10,
+      `the title stands in the middle (${fmt(title?.left)} / ${fmt(title?.right)} px)`);
+    await done('letter', opened);
   }
 
-  // The report: a running header, footnotes linked both ways.
+  // The report: a running header, footnotes linked both ways, each note's
+  // number on the line of its text.
   {
-    const { page, errors } = await open(notesHtml);
+    const opened = await open('notes.html');
+    const { page } = opened;
     const header = await page.evaluate(() => {
       const h = document.querySelector('header.running');
       if (!h) return null;
@@ -91,7 +138,7 @@ try {
                firstInBody: document.body.firstElementChild === h };
     });
     check(header !== null && header.visible && header.text.includes('Quarterly Report'),
-      `the running header is shown: ${header && JSON.stringify(header.text)}`);
+      `the running header is shown: ${JSON.stringify(header?.text)}`);
     check(header !== null && header.firstInBody, 'the header stands before the text');
 
     const mark = page.locator('sup.note-ref a').first();
@@ -105,14 +152,241 @@ try {
       return { id: target.id, text: target.innerText, inView: r.top >= -1 && r.top < innerHeight };
     });
     check(reached !== null && '#' + reached.id === href && reached.inView,
-      `the mark leads to its note (${href} -> ${reached && reached.id})`);
+      `the mark leads to its note (${href} -> ${reached?.id})`);
     check(reached !== null && reached.text.includes('Figures are unaudited'),
-      `the note reached is the first note: ${reached && JSON.stringify(reached.text)}`);
+      `the note reached is the first note: ${JSON.stringify(reached?.text)}`);
+    const line = await page.evaluate(() => {
+      const note = document.getElementById('note-1');
+      const number = note.querySelector('a.note-back').getBoundingClientRect();
+      const text = window.textBox(note, 'Figures are unaudited');
+      return { numberTop: number.top, textTop: text.top, numberRight: number.right,
+               textLeft: text.left };
+    });
+    check(near(line.numberTop, line.textTop, 2) && line.textLeft >= line.numberRight,
+      `note 1's number stands on the line of its text (tops ${fmt(line.numberTop)} / ${fmt(line.textTop)})`);
     await page.locator(`${href} a.note-back`).click();
     const back = await page.evaluate(() => document.querySelector(':target')?.id ?? null);
     check(back === 'ref-1', `the note links back to its mark (${back})`);
-    check(errors.length === 0, `report: no console errors ${errors.join('; ')}`);
-    await page.close();
+    await done('report', opened);
+  }
+
+  // The price list: TS2.5INR,3.5INC,5IND,5.5IN.
+  {
+    const opened = await open('pricelist.html');
+    const { page } = opened;
+    const rows = await page.evaluate(() => {
+      const left = window.mainBox().left;
+      const rel = (box) => box && { left: box.left - left, right: box.right - left,
+                                    centre: box.centre - left };
+      return [['Item', 'Stock', 'Grade', 'Price', 'From'],
+              ['Apples', '1200', 'A', '1.25', 'Kent'],
+              ['Pears', '35', 'Extra', '12.5', 'Anjou'],
+              ['Plums', '7', 'B', '103.75', 'Agen'],
+              ['Cherries', '4', 'A', '7', 'Kent']].map((cells) => {
+        const p = window.paragraph(cells[0]);
+        if (!p) return null;
+        const price = cells[3];
+        const point = price.indexOf('.');
+        return {
+          cells,
+          first: rel(window.textBox(p, cells[0])),
+          right: rel(window.textBox(p, cells[1])),
+          centred: rel(window.textBox(p, cells[2])),
+          // The decimal point, or the figure's end when it has none.
+          decimal: point >= 0 ? rel(window.textBox(p, '.')).left
+                              : rel(window.textBox(p, price)).right,
+          left: rel(window.textBox(p, cells[4])),
+        };
+      });
+    });
+    for (const row of rows) {
+      if (row === null) {
+        check(false, 'every row of the price list is there');
+        continue;
+      }
+      const name = row.cells[0];
+      check(near(row.first.left, 0), `${name}: the line starts at the margin (${fmt(row.first.left)} px)`);
+      check(near(row.right.right, px(2.5)),
+        `${name}: "${row.cells[1]}" ends at the right stop, 2.5 in (${fmt(row.right.right)} px)`);
+      check(near(row.centred.centre, px(3.5)),
+        `${name}: "${row.cells[2]}" is centred on the stop at 3.5 in (${fmt(row.centred.centre)} px)`);
+      check(near(row.decimal, px(5)),
+        `${name}: "${row.cells[3]}" has its point at the decimal stop, 5 in (${fmt(row.decimal)} px)`);
+      check(near(row.left.left, px(5.5)),
+        `${name}: "${row.cells[4]}" starts at the left stop, 5.5 in (${fmt(row.left.left)} px)`);
+    }
+    const title = await page.evaluate(() => {
+      const p = window.paragraph('Price List');
+      const text = window.textBox(p, 'Price List');
+      const box = p.getBoundingClientRect();
+      return { left: text.left - box.left, right: box.right - text.right };
+    });
+    check(near(title.left, title.right, 2),
+      `the centred title has no first-line indent (${fmt(title.left)} / ${fmt(title.right)} px)`);
+    await done('pricelist', opened);
+  }
+
+  // Tables and columns.
+  {
+    const opened = await open('tables.html');
+    const { page } = opened;
+    const table = await page.evaluate(() => {
+      const main = window.mainBox();
+      const cells = [...document.querySelectorAll('table tr:first-child td')].map((td) => {
+        const r = td.getBoundingClientRect();
+        return { left: r.left - main.left, width: r.width, right: r.right - main.left };
+      });
+      const description = window.textBox(document.querySelector('table'), 'in its cell');
+      return { cells, descriptionRight: description && description.right - main.left,
+               mainWidth: main.width };
+    });
+    // SN1,2.5,5 with GU0.5IN: widths 1.5, 2.5 and 2.5 in, the gutter 0.25 in.
+    const widths = [1.5, 2.5, 2.5];
+    check(table.cells.length === 3, `the table has three columns (${table.cells.length})`);
+    table.cells.forEach((cell, i) => {
+      check(near(cell.width, px(widths[i])),
+        `cell ${i + 1} is ${widths[i]} in wide (${fmt(cell.width)} px)`);
+    });
+    check(table.cells.length > 0 && near(table.cells[0].left, 0), 'the table starts at the margin');
+    check(table.descriptionRight !== null &&
+          table.descriptionRight <= table.cells[1].right - px(0.25) + 1,
+      `the wrapped cell keeps its gutter (text to ${fmt(table.descriptionRight)} px, cell to ${fmt(table.cells[1]?.right)} px)`);
+
+    const columns = await page.evaluate(() => {
+      const main = window.mainBox();
+      return [...document.querySelectorAll('.columns')].map((div) => {
+        const box = div.getBoundingClientRect();
+        // Where each line of text stands: boxes side by side on one line
+        // (a kept space has one of its own) are one line.
+        const lines = [];
+        for (const p of div.querySelectorAll('p')) {
+          const range = document.createRange();
+          range.selectNodeContents(p);
+          const boxes = [...range.getClientRects()].filter((r) => r.width > 0)
+            .sort((a, b) => a.top - b.top || a.left - b.left);
+          for (const r of boxes) {
+            const last = lines[lines.length - 1];
+            if (last && Math.abs(last.top - r.top) < 1 && r.left - main.left <= last.right + 1)
+              last.right = Math.max(last.right, r.right - main.left);
+            else
+              lines.push({ top: r.top, left: r.left - main.left, right: r.right - main.left });
+          }
+        }
+        const lefts = [...new Set(lines.map((l) => Math.round(l.left)))].sort((a, b) => a - b);
+        return { right: box.right - main.left, width: box.width, lefts,
+                 furthest: Math.max(...lines.map((l) => l.right)), mainWidth: main.width };
+      });
+    });
+    check(columns.length === 2, `two column layouts (${columns.length})`);
+    const [two, three] = columns;
+    // CT0,2IN,2IN with GU0.25IN: two columns of 2 in, 0.25 in apart.
+    check(two && two.lefts.length === 2 && near(two.lefts[0], 0) &&
+          near(two.lefts[1], px(2.25)),
+      `two columns at 0 and 2.25 in (${two?.lefts.map(fmt).join(', ')} px)`);
+    check(two && near(two.width, px(4.25)), `the two columns take 4.25 in (${fmt(two?.width)} px)`);
+    // CT0,4IN,4IN,4IN asks for 12 in: three columns, on the page.
+    check(three && three.lefts.length === 3, `three columns (${three?.lefts.map(fmt).join(', ')} px)`);
+    check(three && three.right <= three.mainWidth + 0.5 && three.furthest <= three.mainWidth + 0.5,
+      `the three columns stay on the page (to ${fmt(three?.furthest)} px of ${fmt(three?.mainWidth)})`);
+    await done('tables', opened);
+  }
+
+  // Headers and footers from the default formatting.
+  {
+    const opened = await open('running.html');
+    const { page } = opened;
+    const running = await page.evaluate(() => {
+      const weight = (el) => el ? Number(getComputedStyle(el).fontWeight) : 0;
+      const header = document.querySelector('header.running');
+      const footer = document.querySelector('footer.running');
+      const boldWord = [...header.querySelectorAll('span')].find((s) => s.textContent === 'bold');
+      const headText = [...header.querySelectorAll('p')].find((p) => p.textContent.startsWith('Head'));
+      const footText = [...footer.querySelectorAll('p')].find((p) => p.textContent.startsWith('Foot from'));
+      const from = footer.querySelector('.running-from a');
+      const target = from && document.querySelector(from.getAttribute('href'));
+      return {
+        head: weight(headText), bold: weight(boldWord), foot: weight(footText),
+        from: from?.innerText, target: target?.id, targetInMain: !!target?.closest('main'),
+        secondPage: target && window.textBox(document.querySelector('main'), 'Second page')?.top >=
+                    target.getBoundingClientRect().top,
+      };
+    });
+    check(running.head > 0 && running.head < 600,
+      `the header is not bold though the text ended bold (font-weight ${running.head})`);
+    check(running.bold >= 600, `the header's own bold word is bold (font-weight ${running.bold})`);
+    check(running.foot > 0 && running.foot < 600, `the footer is not bold (font-weight ${running.foot})`);
+    check(running.from === 'Footer from page 2' && running.target === 'page-2' && running.targetInMain,
+      `the footer says from which page it applies and links there (${running.from} -> ${running.target})`);
+    check(running.secondPage === true, 'page 2 begins before its text');
+    await done('running', opened);
+  }
+
+  // Graphics.
+  {
+    const opened = await open('graphics.html');
+    const { page } = opened;
+    await page.waitForLoadState('load');
+    const graphics = await page.evaluate(() => {
+      const images = [...document.querySelectorAll('img')].map((img) => {
+        const r = img.getBoundingClientRect();
+        return { alt: img.alt, loaded: img.complete && img.naturalWidth > 0, width: r.width,
+                 height: r.height };
+      });
+      const boxes = [...document.querySelectorAll('.graphic-missing')].map((el) => {
+        const r = el.getBoundingClientRect();
+        return { text: el.innerText, link: el.getAttribute('href'), width: r.width,
+                 height: r.height };
+      });
+      return { images, boxes };
+    });
+    const picture = graphics.images.find((i) => i.alt === 'PICTURE.PNG');
+    check(picture && picture.loaded && near(picture.width, px(1)) && near(picture.height, px(0.5)),
+      `the picture beside the page is shown, 1 by 0.5 in (${fmt(picture?.width)} x ${fmt(picture?.height)} px)`);
+    check(graphics.images.every((i) => i.loaded),
+      `no broken image (${graphics.images.filter((i) => !i.loaded).map((i) => i.alt).join(', ')})`);
+    const missing = graphics.boxes.find((b) => b.text.includes('MISSING.PNG'));
+    check(missing && missing.text.includes('not found') && near(missing.width, px(2)) &&
+          near(missing.height, px(1)),
+      `the missing graphic is a labelled box of its size: ${JSON.stringify(missing?.text)} (${fmt(missing?.width)} x ${fmt(missing?.height)} px)`);
+    const chart = graphics.boxes.find((b) => b.text.includes('CHART.PCX'));
+    check(chart && chart.link === 'CHART.PCX' && chart.text.includes('not a picture'),
+      `the PCX chart is a labelled link to its file: ${JSON.stringify(chart?.text)}`);
+    await done('graphics', opened);
+  }
+
+  // A page without room for text.
+  {
+    const opened = await open('geometry.html');
+    const { page } = opened;
+    const text = await page.evaluate(() => {
+      const p = window.paragraph('Text on a page');
+      const range = document.createRange();
+      range.selectNodeContents(p);
+      return { lines: [...range.getClientRects()].filter((r) => r.width > 0).length,
+               width: window.mainBox().width };
+    });
+    check(text.lines === 1 && text.width >= px(6),
+      `the text has the default page's width (${fmt(text.width)} px, ${text.lines} line)`);
+    await done('geometry', opened);
+  }
+
+  // A salvaged document.
+  {
+    const opened = await open('damaged.html');
+    const { page } = opened;
+    const cut = await page.evaluate(() => {
+      const el = document.querySelector('.xyw-cut');
+      if (!el) return null;
+      const r = el.getBoundingClientRect();
+      const before = window.textBox(document.querySelector('main'), 'Before the damage');
+      return { text: el.innerText, visible: r.height > 0 && r.width > 0,
+               after: before !== null && r.top >= before.bottom,
+               border: getComputedStyle(el).borderTopStyle };
+    });
+    check(cut !== null && cut.visible && cut.after && cut.border !== 'none' &&
+          cut.text.includes('could not be read past this point'),
+      `the cut is marked visibly after the text read: ${JSON.stringify(cut?.text)}`);
+    await done('damaged', opened);
   }
 } finally {
   await browser.close();

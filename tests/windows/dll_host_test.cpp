@@ -1,7 +1,8 @@
 // xywreader.dll as a Windows host meets it: loaded with LoadLibraryA, its
 // entry points found by name with GetProcAddress, every call made through
-// the interface table. Each document must read exactly as it does through
-// the statically linked library, with no leak.
+// the interface table (by the host driver, given that table). Each document
+// must read exactly as it does through the statically linked library, with
+// no leak.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "driver.h"
 #include "host_kit.h"
 #include "support/tokens.h"
 
@@ -24,7 +26,6 @@ using xyw::host::Allocator;
 using xyw::host::DocumentReading;
 using xyw::host::FontTable;
 using xyw::host::MemoryStream;
-using xyw::host::ReadOptions;
 using xyw::host::StreamReading;
 
 constexpr const char *kExports[] = {
@@ -60,54 +61,19 @@ protected:
 
   void *entry(const char *name) { return reinterpret_cast<void *>(GetProcAddress(module_, name)); }
 
-  StreamReading fill(ReaderContext *ctx, const ReadOptions &options) {
-    StreamReading reading;
-    std::vector<std::uint8_t> buffer(options.bufferSize);
-    for (int call = 0; call < options.maxCalls; ++call) {
-      xyw::host::FillCall fill;
-      fill.result = reader_.fillBuffer(ctx, buffer.data(), &fill.length, &fill.percent, 0);
-      reading.calls.push_back(fill);
-      if (fill.length > buffer.size()) {
-        ADD_FAILURE() << "a fill call reported " << fill.length << " bytes";
-        return reading;
-      }
-      reading.tokens.append(reinterpret_cast<const char *>(buffer.data()), fill.length);
-      if (fill.result == 0)
-        return reading;
-      if (fill.percent >= 100) {
-        reading.ok = true;
-        return reading;
-      }
-    }
-    reading.capped = true;
-    return reading;
-  }
-
   // The host cycle over one document, every call through the DLL's table.
-  DocumentReading read(const std::string &bytes, Allocator &allocator, FontTable &fonts,
-                       const ReadOptions &options = {}) {
-    DocumentReading document;
+  DocumentReading read(const std::string &bytes, Allocator &allocator, FontTable &fonts) {
     MemoryStream stream(bytes);
-    std::uint32_t flag = 0;
-    ReaderContext *ctx =
-        reader_.allocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0);
-    EXPECT_EQ(flag, 1u);
-    if (ctx == nullptr)
-      return document;
-    document.allocated = true;
-    EXPECT_EQ(reader_.initDoc(ctx, 0, 0, stream.stream()), 1);
-    document.main = fill(ctx, options);
-    if (document.main.ok) {
-      for (std::uint32_t number : xyw::host::announcedStreams(document.main.tokens)) {
-        StreamReading sub;
-        if (reader_.openStream(ctx, 0, number) != 0) {
-          sub = fill(ctx, options);
-          EXPECT_EQ(reader_.closeStream(ctx, 0), 1);
-        }
-        document.subDocuments.push_back(std::move(sub));
-      }
+    xyw::host::Driver driver(stream.stream(), allocator, fonts, {}, {}, reader_);
+    DocumentReading document = driver.run();
+    EXPECT_EQ(document.flag, 1u);
+    if (document.allocated) {
+      EXPECT_EQ(document.initResult, 1);
     }
-    document.freeResult = reader_.freeContext(ctx);
+    for (const StreamReading &sub : document.subDocuments)
+      if (sub.opened) {
+        EXPECT_EQ(sub.closeResult, 1);
+      }
     return document;
   }
 

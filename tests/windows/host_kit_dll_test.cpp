@@ -57,6 +57,17 @@ TEST(HostKitThroughTheDll, EveryEntryPointIsTheDllsOwn) {
   }
 }
 
+TEST(HostKitThroughTheDll, ACallByNameThroughTheImportLibraryReachesTheSameDll) {
+  // xywGetReaderInterface@4 resolves through the import library made from
+  // the .def file; the table it fills holds the DLL's own entry points.
+  ReaderInterface table{};
+  xywGetReaderInterface(&table);
+  const xyw::host::Exports &e = xyw::host::exports();
+  EXPECT_EQ(table.allocateContext, e.allocateContext);
+  EXPECT_EQ(table.fillBuffer, e.fillBuffer);
+  EXPECT_EQ(table.closeStream, e.closeStream);
+}
+
 TEST(HostKitThroughTheDll, TheTableAndTheDocumentDriverUseTheDll) {
   const xyw::host::Exports &e = xyw::host::exports();
   const ReaderInterface &table = xyw::host::reader();
@@ -66,7 +77,7 @@ TEST(HostKitThroughTheDll, TheTableAndTheDocumentDriverUseTheDll) {
   EXPECT_EQ(table.fillBuffer, e.fillBuffer);
   EXPECT_EQ(table.openStream, e.openStream);
   EXPECT_EQ(table.closeStream, e.closeStream);
-  // readDocument (and readDoc over it) reads through that table.
+  // The host driver (and readDoc over it) reads through that table.
   const xyw::test::Outcome r = xyw::test::readDoc("text");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(xyw::test::afterDefaults(r.tokens), xyw::test::text("text"));

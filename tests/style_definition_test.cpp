@@ -9,8 +9,6 @@ namespace {
 
 using namespace xyw::test;
 
-std::string run(const std::string &text) { return mainTokens(text); }
-
 const std::string kRight = paraIndent(0, 0, 0, 1);
 const std::string kCentre = paraIndent(0, 0, 0, 2);
 const std::string kJustify = paraIndent(0, 0, 0, 3);
@@ -21,48 +19,49 @@ std::string sizeOnly(std::int32_t points) { return font(0xFFFFFFFFu, points); }
 TEST(StyleDefinition, BodyWritesTheRecordNotTheContext) {
   // Nothing of the body reaches the output or the formatting state: the
   // text after the definition needs no flush.
-  EXPECT_EQ(run("{SSA,FR,SZ12PT,LM1IN,IP1IN}x"), text("x"));
+  EXPECT_EQ(mainTokens("{SSA,FR,SZ12PT,LM1IN,IP1IN}x"), text("x"));
   // The text after the definition is text, also when the body is empty.
-  EXPECT_EQ(run("{SSA}x"), text("x"));
+  EXPECT_EQ(mainTokens("{SSA}x"), text("x"));
 }
 
 TEST(StyleDefinition, ApplicationByNameWritesTheFlaggedGroups) {
-  EXPECT_EQ(run("{SSA,FR}{USA}x"), kRight + text("x"));
-  EXPECT_EQ(run("{SSA,SZ12PT}{USA}x"), sizeOnly(12) + text("x"));
+  EXPECT_EQ(mainTokens("{SSA,FR}{USA}x"), kRight + text("x"));
+  EXPECT_EQ(mainTokens("{SSA,SZ12PT}{USA}x"), sizeOnly(12) + text("x"));
   // An empty body defines a style that writes nothing.
-  EXPECT_EQ(run("{SSE}{SSF,FR}{USE}x{NS}y"), text("x") + kRight + text("y"));
+  EXPECT_EQ(mainTokens("{SSE}{SSF,FR}{USE}x{NS}y"), text("x") + kRight + text("y"));
 }
 
 TEST(StyleDefinition, RedefinitionRewritesTheRecordInPlace) {
   // Groups the new body leaves alone keep their values.
-  EXPECT_EQ(run("{SSA,FR}{SSA,SZ14PT}{USA}x"), kRight + sizeOnly(14) + text("x"));
+  EXPECT_EQ(mainTokens("{SSA,FR}{SSA,SZ14PT}{USA}x"), kRight + sizeOnly(14) + text("x"));
   // The redefinition adds no record: C follows B directly.
-  EXPECT_EQ(run("{SSA,FR}{SSB,FC}{SSA,SZ14PT}{SSC,JU}{USC}{PS}x"), kJustify + kCentre + text("x"));
+  EXPECT_EQ(mainTokens("{SSA,FR}{SSB,FC}{SSA,SZ14PT}{SSC,JU}{USC}{PS}x"),
+            kJustify + kCentre + text("x"));
 }
 
 TEST(StyleDefinition, OffsetsAndNeighbours) {
   const std::string three = "{SSA,FR}{SSB,FC}{SSC,JU}";
   // After a definition the style just defined is current.
-  EXPECT_EQ(run(three + "{US-1}x"), kCentre + text("x"));
-  EXPECT_EQ(run(three + "{US-2}x"), kRight + text("x"));
-  EXPECT_EQ(run(three + "{US+1}x"), text("x"));
-  EXPECT_EQ(run(three + "{US-3}x"), text("x"));
+  EXPECT_EQ(mainTokens(three + "{US-1}x"), kCentre + text("x"));
+  EXPECT_EQ(mainTokens(three + "{US-2}x"), kRight + text("x"));
+  EXPECT_EQ(mainTokens(three + "{US+1}x"), text("x"));
+  EXPECT_EQ(mainTokens(three + "{US-3}x"), text("x"));
   // Applying makes the style current; the unit of an offset is ignored.
-  EXPECT_EQ(run(three + "{USA}{US+2IN}x"), kRight + kJustify + text("x"));
-  EXPECT_EQ(run(three + "{USA}{NS}{NS}{NS}x"), kRight + kCentre + kJustify + text("x"));
-  EXPECT_EQ(run(three + "{PS}{PS}{PS}x"), kCentre + kRight + text("x"));
+  EXPECT_EQ(mainTokens(three + "{USA}{US+2IN}x"), kRight + kJustify + text("x"));
+  EXPECT_EQ(mainTokens(three + "{USA}{NS}{NS}{NS}x"), kRight + kCentre + kJustify + text("x"));
+  EXPECT_EQ(mainTokens(three + "{PS}{PS}{PS}x"), kCentre + kRight + text("x"));
   // A sign with nothing after it applies nothing.
-  EXPECT_EQ(run(three + "{US-}{US+}x"), text("x"));
+  EXPECT_EQ(mainTokens(three + "{US-}{US+}x"), text("x"));
   // An offset beyond any index leads nowhere.
-  EXPECT_EQ(run(three + "{US-1e300}{US+99999999999}x"), text("x"));
+  EXPECT_EQ(mainTokens(three + "{US-1e300}{US+99999999999}x"), text("x"));
 }
 
 TEST(StyleDefinition, NamesAreWholeAndCaseSensitive) {
-  EXPECT_EQ(run("{SSBody,FR}{USbody}{USBod}{USBodyX}x"), text("x"));
+  EXPECT_EQ(mainTokens("{SSBody,FR}{USbody}{USBod}{USBodyX}x"), text("x"));
   // A name that begins with a sign is read as an offset.
-  EXPECT_EQ(run("{SS+1,FR}{SSB,FC}{USB}{US+1}x"), kCentre + text("x"));
+  EXPECT_EQ(mainTokens("{SS+1,FR}{SSB,FC}{USB}{US+1}x"), kCentre + text("x"));
   // The first record with the name wins, and the name may hold spaces.
-  EXPECT_EQ(run("{SSmy style,FC}{SSB,FR}{USmy style}x"), kCentre + text("x"));
+  EXPECT_EQ(mainTokens("{SSmy style,FC}{SSB,FR}{USmy style}x"), kCentre + text("x"));
 }
 
 TEST(StyleDefinition, ManyStylesGrowTheArray) {
@@ -71,28 +70,28 @@ TEST(StyleDefinition, ManyStylesGrowTheArray) {
   for (int i = 1; i <= 25; ++i)
     text_ += "{SSS" + std::to_string(i) + ",SZ" + std::to_string(i) + "PT}";
   text_ += "{USS11}{USS12}{USS1}{USS25}{PS}x";
-  EXPECT_EQ(run(text_),
+  EXPECT_EQ(mainTokens(text_),
             sizeOnly(11) + sizeOnly(12) + sizeOnly(1) + sizeOnly(25) + sizeOnly(24) + text("x"));
 }
 
 TEST(StyleDefinition, BaseOutlineStyleClearsTheIndentsWithoutAToken) {
   // #0 sets the indents to 0 but raises no flag: y follows at once; the
   // next ParaIndent the context writes carries the zeros.
-  EXPECT_EQ(run("{IP1IN,2IN,3IN}x{SS#0}y{FR}z"),
+  EXPECT_EQ(mainTokens("{IP1IN,2IN,3IN}x{SS#0}y{FR}z"),
             paraIndent(2880, 4320, 1440, 0) + text("x") + text("y") + kRight + text("z"));
 }
 
 TEST(StyleDefinition, UseInsideADefinitionSwitchesTheRecord) {
   // US inside B's body applies A at once; the rest of the body writes A.
-  EXPECT_EQ(run("{SSA,FR}{SSB,USA,SZ14PT}x{USA}y{USB}z"),
+  EXPECT_EQ(mainTokens("{SSA,FR}{SSB,USA,SZ14PT}x{USA}y{USB}z"),
             kRight + text("x") + kRight + sizeOnly(14) + text("y") + text("z"));
 }
 
 TEST(StyleDefinition, EmptyNamesAndNestedDefinitions) {
   // SS without a name defines nothing; the items after it are ordinary.
-  EXPECT_EQ(run("{SS,FR}x"), kRight + text("x"));
+  EXPECT_EQ(mainTokens("{SS,FR}x"), kRight + text("x"));
   // SS inside a body does nothing: its items go on writing the record.
-  EXPECT_EQ(run("{SSA,SSB,FR}{USA}x{USB}y"), kRight + text("x") + text("y"));
+  EXPECT_EQ(mainTokens("{SSA,SSB,FR}{USA}x{USB}y"), kRight + text("x") + text("y"));
 }
 
 TEST(StyleDefinition, TextEndCompletesADefinition) {
@@ -110,7 +109,7 @@ TEST(StyleDefinition, BodyCutByTheBlockBoundaryAnywhere) {
   const std::string body =
       "{SSHeading two,LM1IN,IP0.5IN,1IN,0,FR,LS1.5LI,TS1IN,2INR,SZ12PT,MDBO,FG255,0,0}";
   const std::string use = "{USHeading two}x";
-  const std::string whole = run(body + use);
+  const std::string whole = mainTokens(body + use);
   ASSERT_EQ(whole, pageLayout(12240, 15840, 1440, 1440, 1440, 1152) + paraIndent(1440, 0, 720, 1) +
                        lineSpacing(1) + tabStops({{0, 1440}, {1, 2880}}) + sizeOnly(12) +
                        attribute(0x8001) + color(0, 0x0000FF) + text("x"));

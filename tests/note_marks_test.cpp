@@ -10,7 +10,8 @@
 #include "commands/command_table.h"
 #include "commands/handlers.h"
 #include "commands/targets.h"
-#include "notes_support.h"
+#include "reader/context.h"
+#include "support/tokens.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(NoteMarks, AZeroByteInsideTheTextDoesNotCutTheNote) {
   const std::string tokens = withoutDefaults(r);
   const std::size_t section = tokens.find(sectionStart());
   ASSERT_NE(section, std::string::npos);
-  const std::string joined = joinedText(tokens.substr(section));
+  const std::string joined = allText(tokens.substr(section));
   ASSERT_GE(joined.size(), 5u);
   EXPECT_EQ(joined.substr(0, 22), std::string(20, '-') + "1.");
   EXPECT_EQ(joined.substr(22, 2), "ab");
@@ -188,7 +189,7 @@ TEST(NoteFormats, TheDefinitionEndsAtItsCommandsCloseWhereverTheWindowEnds) {
   for (std::size_t cut = 1; cut < command.size(); ++cut) {
     SCOPED_TRACE(cut);
     const std::string filler(4096 - cut, '\x01');
-    Driver d(doc(filler + command + "after"));
+    Session d(doc(filler + command + "after"));
     std::string tokens;
     const auto first = d.fill(&tokens);
     ASSERT_EQ(first.result, 1);
@@ -203,12 +204,12 @@ TEST(NoteFormats, TheDefinitionEndsAtItsCommandsCloseWhereverTheWindowEnds) {
     EXPECT_EQ(ctx.text->cmd.inNoteFormat, 0u);
     EXPECT_EQ(ctx.text->format.page.noteFormatIndex, 2u);
     EXPECT_EQ(targetOf(ctx, "LS").para, &ctx.text->format.para);
-    EXPECT_EQ(joinedText(afterDefaults(tokens)), "after");
+    EXPECT_EQ(allText(afterDefaults(tokens)), "after");
   }
 }
 
 TEST(NoteFormats, AnFmItemInsideTheDefinitionKeepsTheRecord) {
-  Driver d(doc("{FM2FM3}x"));
+  Session d(doc("{FM2FM3}x"));
   std::string tokens;
   d.fillToEnd(&tokens);
   EXPECT_EQ(d.context()->text->format.page.noteFormatIndex, 1u);
@@ -229,12 +230,9 @@ TEST(NoteFormats, Fm3WithLs2ChangesOnlyRecordTwo) {
   const Outcome ls = readDoc(doc("{LS2}x"));
   const std::string lsTokens = afterDefaults(ls.tokens);
   std::string doubleSpacing;
-  for (std::size_t at = 0; at < lsTokens.size(); at += tokenSize(lsTokens, at)) {
-    if (tokenSize(lsTokens, at) == 0)
-      break;
-    if (lsTokens[at] == XYW_TOKEN_LINE_SPACING)
-      doubleSpacing = lsTokens.substr(at, 2);
-  }
+  for (const xyw::host::Token &t : xyw::host::decodeTokens(lsTokens).tokens)
+    if (t.is<xyw::host::token::LineSpacing>())
+      doubleSpacing = xyw::host::encodeToken(t.value);
   ASSERT_FALSE(doubleSpacing.empty());
 
   const std::string command = "{FM3LS2}";

@@ -2,7 +2,6 @@
 // that fails leaves the context to be freed, with nothing leaked.
 #include <gtest/gtest.h>
 
-#include "spine_session.h"
 #include "support/tokens.h"
 
 namespace {

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "host_kit.h"
 #include "support/tokens.h"
 #include "token_decoder.h"
 
 namespace {
 
 using namespace xyw::test;
-using xyw::host::decodeTokens;
 using xyw::host::renderToken;
 using xyw::host::token::Text;
 
@@ -23,15 +21,7 @@ constexpr std::size_t kBlock = 4096;
 // one rendered token a line; adjacent Text tokens are joined, since where
 // a call ends may split a run without changing the text.
 std::string normalised(const std::string &tokens, std::size_t filler) {
-  const auto decoded = decodeTokens(afterDefaults(tokens));
-  EXPECT_TRUE(decoded.ok) << decoded.error.message;
-  std::vector<xyw::host::TokenValue> joined;
-  for (const auto &t : decoded.tokens) {
-    if (t.is<Text>() && !joined.empty() && std::holds_alternative<Text>(joined.back()))
-      std::get<Text>(joined.back()).bytes += t.as<Text>().bytes;
-    else
-      joined.push_back(t.value);
-  }
+  std::vector<xyw::host::TokenValue> joined = mergedTokens(afterDefaults(tokens));
   std::string out;
   bool first = true;
   for (auto &v : joined) {
@@ -89,13 +79,6 @@ TEST_P(BlockBoundary, ReadsAsUncut) {
     EXPECT_EQ(cut.tokens, whole.tokens) << "cut after byte " << at;
     EXPECT_EQ(cut.subDocuments, whole.subDocuments) << "cut after byte " << at;
   }
-}
-
-std::string values(int first, int last) {
-  std::string s;
-  for (int v = first; v <= last; ++v)
-    s += (v == first ? "" : ",") + std::to_string(v);
-  return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(

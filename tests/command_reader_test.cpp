@@ -25,17 +25,18 @@ class Reader {
 public:
   Reader() {
     std::uint32_t flag = 0;
-    ctx_ = xywAllocateContext(fonts_.data(), fonts_.callback(), &flag, allocator_.services(), 0);
-    xywInitDoc(ctx_, 0, 0, stream_.stream());
+    ctx_ = xyw::host::reader().allocateContext(fonts_.data(), fonts_.callback(), &flag,
+                                               allocator_.services(), 0);
+    xyw::host::reader().initDoc(ctx_, 0, 0, stream_.stream());
     std::vector<std::uint8_t> first(XYW_MIN_OUTPUT_BUFFER);
     std::uint32_t length = 0;
     std::uint32_t percent = 0;
-    xywFillBuffer(ctx_, first.data(), &length, &percent, 0);
+    xyw::host::reader().fillBuffer(ctx_, first.data(), &length, &percent, 0);
     ctx_->out = out_.data();
     ctx_->outStart = out_.data();
   }
   ~Reader() {
-    xywFreeContext(ctx_);
+    xyw::host::reader().freeContext(ctx_);
     EXPECT_EQ(allocator_.liveBlocks(), 0u);
   }
   Reader(const Reader &) = delete;
@@ -177,13 +178,6 @@ TEST_P(ArgumentText, SameTextWhereverTheWindowEnds) {
     EXPECT_STREQ(reader.ctx().text->cmd.cmdName, c.mnemonic) << "cut " << cut;
     EXPECT_EQ(hex(reader.args()), hex(c.args)) << "cut " << cut;
   }
-}
-
-std::string values(int first, int last) {
-  std::string s;
-  for (int v = first; v <= last; ++v)
-    s += (v == first ? "" : ",") + std::to_string(v);
-  return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(

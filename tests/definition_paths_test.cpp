@@ -28,7 +28,8 @@ class Definition : public ::testing::Test {
 protected:
   void SetUp() override {
     std::uint32_t flag = 0;
-    ctx = xywAllocateContext(fonts.data(), fonts.callback(), &flag, allocator.services(), 0);
+    ctx = xyw::host::reader().allocateContext(fonts.data(), fonts.callback(), &flag,
+                                              allocator.services(), 0);
     ASSERT_NE(ctx, nullptr);
     ctx->outStart = output.data();
     ctx->out = output.data();
@@ -47,7 +48,7 @@ protected:
     ctx->doc.styles = nullptr;
     ctx->doc.styleCapacity = 0;
     ctx->text->cmd.cmdArgs = nullptr;
-    xywFreeContext(ctx);
+    xyw::host::reader().freeContext(ctx);
     EXPECT_EQ(allocator.liveBlocks(), 0u);
   }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "notes_support.h"
+#include "support/tokens.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ using namespace xyw::test;
 // Checks the percentages of a reading whose note section spans calls: the
 // main text's ratio up to 95, 95 while the section is unfinished, 100 at
 // the end, never decreasing; and no call beyond the buffer's bound.
-void expectSectionProgress(const std::vector<xyw::host::FillCall> &calls) {
+void expectSectionProgress(const std::vector<Call> &calls) {
   ASSERT_FALSE(calls.empty());
   std::uint32_t last = 0;
   for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -40,7 +40,7 @@ TEST(NoteSection, ManyNotesOverManyCallsNothingSkippedOrRepeated) {
     expected += text("w" + std::to_string(n)) + noteMark(n);
     section += sectionNote(n, text(body));
   }
-  Driver d(doc(document));
+  Session d(doc(document));
   std::string tokens;
   const auto calls = d.fillToEnd(&tokens);
   expectSectionProgress(calls);
@@ -74,7 +74,7 @@ TEST(NoteSection, ANoteCutByTheOutputLimitResumesWhereItStopped) {
     expected += noteMark(n);
     section += sectionNote(n, bodyTokens);
   }
-  Driver d(doc(document));
+  Session d(doc(document));
   std::string tokens;
   const auto calls = d.fillToEnd(&tokens);
   expectSectionProgress(calls);
@@ -85,7 +85,7 @@ TEST(NoteSection, ANoteLongerThanABlockIsDeliveredWhole) {
   std::string body;
   for (int i = 0; body.size() < 3 * 4096 + 100; ++i)
     body += "word" + std::to_string(i) + " ";
-  Driver d(doc("x{FN1" + body + "}y{FN2short}"));
+  Session d(doc("x{FN1" + body + "}y{FN2short}"));
   std::string tokens;
   const auto calls = d.fillToEnd(&tokens);
   expectSectionProgress(calls);
@@ -97,7 +97,7 @@ TEST(NoteSection, ANoteLongerThanABlockIsDeliveredWhole) {
 TEST(NoteSection, AFullBufferAtTheEndOfTheTextMovesTheWholeSectionToTheNextCall) {
   // One block; the main text alone fills the first call's output.
   const std::string filler(4000, 'a');
-  Driver d(doc("{FN1the note}" + filler));
+  Session d(doc("{FN1the note}" + filler));
   std::string first;
   const auto call1 = d.fill(&first);
   ASSERT_EQ(call1.result, 1);
@@ -149,7 +149,7 @@ TEST(NoteSection, ANoteInsideANotesTextJoinsTheSection) {
 }
 
 TEST(NoteSection, AFailingReadInsideTheSectionFailsTheCall) {
-  Driver d(doc("a{FN1one}{FN1two}"));
+  Session d(doc("a{FN1one}{FN1two}"));
   d.stream().failReadsFrom(2); // the first note's text
   std::string tokens;
   const auto calls = d.fillToEnd(&tokens);
@@ -159,7 +159,7 @@ TEST(NoteSection, AFailingReadInsideTheSectionFailsTheCall) {
   EXPECT_NE(tokens.find(text("2") + text(".")), std::string::npos);
   EXPECT_EQ(tokens.find(text("two")), std::string::npos);
   d.free();
-  EXPECT_EQ(d.allocator().liveBlocks(), 0u);
+  EXPECT_EQ(d.allocator.liveBlocks(), 0u);
 }
 
 TEST(NoteSection, NoSectionInsideASubDocument) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "spine_session.h"
 #include "support/tokens.h"
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "spine_session.h"
 #include "support/tokens.h"
 
 namespace {

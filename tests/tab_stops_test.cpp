@@ -10,14 +10,6 @@
 namespace {
 
 using namespace xyw::test;
-using Stops = std::vector<std::pair<std::uint8_t, std::int32_t>>;
-
-Stops defaultStops() {
-  Stops stops;
-  for (int k = 0; k < 10; ++k)
-    stops.emplace_back(0, 720 + 1440 * k);
-  return stops;
-}
 
 struct TabCase {
   const char *name;
@@ -77,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         TabCase{"TwentySecondFieldDropped", "{TS" + numberedFields(22) + "}x",
                 tabStops(numberedStops(21)) + x},
         TabCase{"ResetToDefaults", "{TS1IN}x{TR}y",
-                tabStops({{0, 1440}}) + x + tabStops(defaultStops()) + text("y")},
-        TabCase{"ResetAfterListBeforeText", "{TS1IN}{TR}x", tabStops(defaultStops()) + x},
+                tabStops({{0, 1440}}) + x + defaultStops() + text("y")},
+        TabCase{"ResetAfterListBeforeText", "{TS1IN}{TR}x", defaultStops() + x},
         TabCase{"TabFlushesFirst", "{TS1INR}\tx", tabStops({{1, 1440}}) + tab() + x}),
     [](const ::testing::TestParamInfo<TabCase> &info) { return std::string(info.param.name); });
 

@@ -1,0 +1,178 @@
+#include "batch_inputs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "content_check.h"
+
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+namespace xyw::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool known = false;
+};
+
+Identity identify(const std::string &path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return {};
+  return {st.st_dev, st.st_ino, true};
+}
+
+bool anyMatches(const std::vector<std::string> &patterns, const std::string &name,
+                const std::string &relative) {
+  for (const std::string &p : patterns)
+    if (globMatches(p, name, relative))
+      return true;
+  return false;
+}
+
+class Walker {
+public:
+  Walker(const InputSelection &selection, CollectedInputs &out)
+      : selection_(selection), out_(out), skip_(identify(selection.skipDirectory)),
+        skipFile_(identify(selection.skipFile)) {}
+
+  void walk(const fs::path &root) { walkDirectory(root, root, ""); }
+
+private:
+  void walkDirectory(const fs::path &root, const fs::path &dir, const std::string &prefix) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+      out_.errors.push_back(dir.string() + ": cannot list the folder: " + ec.message());
+      return;
+    }
+    struct Entry {
+      std::string name;
+      bool directory;
+    };
+    std::vector<Entry> entries;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      std::error_code typeError;
+      // Folders are entered only as themselves, never through a link, so
+      // a link cannot lead the walk round in a circle.
+      const bool directory = it->is_directory(typeError) && !it->is_symlink(typeError);
+      const bool file = it->is_regular_file(typeError);
+      if (directory || file)
+        entries.push_back({name, directory});
+      if (ec)
+        break;
+    }
+    if (ec) {
+      out_.errors.push_back(dir.string() + ": cannot list the folder: " + ec.message());
+      return;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return a.name < b.name; });
+    for (const Entry &e : entries) {
+      if (!selection_.hidden && e.name[0] == '.')
+        continue;
+      const std::string relative = prefix.empty() ? e.name : prefix + "/" + e.name;
+      if (anyMatches(selection_.exclude, e.name, relative))
+        continue;
+      const fs::path path = dir / e.name;
+      if (e.directory) {
+        if (!selection_.recursive)
+          continue;
+        const Identity id = identify(path.string());
+        if (skip_.known && id.known && id.device == skip_.device && id.inode == skip_.inode)
+          continue;
+        walkDirectory(root, path, relative);
+        continue;
+      }
+      if (!selection_.include.empty() && !anyMatches(selection_.include, e.name, relative))
+        continue;
+      if (skipFile_.known) {
+        const Identity id = identify(path.string());
+        if (id.known && id.device == skipFile_.device && id.inode == skipFile_.inode)
+          continue;
+      }
+      Input input;
+      input.path = path.string();
+      input.display = input.path;
+      input.relative = relative;
+      out_.inputs.push_back(std::move(input));
+    }
+  }
+
+  const InputSelection &selection_;
+  CollectedInputs &out_;
+  Identity skip_;
+  Identity skipFile_;
+};
+
+} // namespace
+
+bool readSample(const std::string &path, std::string &head, bool &whole, std::string &error) {
+  std::FILE *file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = path + ": " +
+            (errno == ENOENT ? std::string("no such file")
+                             : "cannot open: " + std::generic_category().message(errno));
+    return false;
+  }
+  head.resize(host::kContentSampleSize + 1);
+  const std::size_t n = std::fread(head.data(), 1, head.size(), file);
+  const bool bad = std::ferror(file) != 0;
+  const int err = errno;
+  std::fclose(file);
+  if (bad) {
+    error = path + ": read error: " + std::generic_category().message(err);
+    return false;
+  }
+  whole = n <= host::kContentSampleSize;
+  head.resize(std::min(n, host::kContentSampleSize));
+  return true;
+}
+
+bool globMatches(const std::string &pattern, const std::string &name, const std::string &relative) {
+  const bool path = pattern.find('/') != std::string::npos;
+  return ::fnmatch(pattern.c_str(), path ? relative.c_str() : name.c_str(),
+                   (path ? FNM_PATHNAME : 0) | FNM_CASEFOLD) == 0;
+}
+
+CollectedInputs collectInputs(const std::vector<std::string> &arguments,
+                              const InputSelection &selection) {
+  CollectedInputs out;
+  Walker walker(selection, out);
+  for (const std::string &arg : arguments) {
+    if (arg == "-") {
+      Input input;
+      input.path = "-";
+      input.display = "standard input";
+      input.relative = "stdin";
+      input.named = true;
+      input.standardInput = true;
+      out.inputs.push_back(std::move(input));
+      continue;
+    }
+    std::error_code ec;
+    if (fs::is_directory(arg, ec)) {
+      out.sawDirectory = true;
+      walker.walk(arg);
+      continue;
+    }
+    Input input;
+    input.path = arg;
+    input.display = arg;
+    input.relative = fs::path(arg).filename().string();
+    input.named = true;
+    out.inputs.push_back(std::move(input));
+  }
+  return out;
+}
+
+} // namespace xyw::cli

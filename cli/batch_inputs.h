@@ -1,0 +1,55 @@
+// The files a conversion run reads: those named on the command line, "-"
+// for standard input, and the files found in named folders (at their top
+// level, or the whole tree with recursion), chosen by glob patterns, hidden
+// names left out unless asked for, the run's own output folder never
+// walked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace xyw::cli {
+
+struct Input {
+  std::string path;     // as given or found; "-" for standard input
+  std::string display;  // for messages: the path, or "standard input"
+  std::string relative; // below the folder it was found in ("a/b.xyw"); a named file's name
+  bool named = false;   // given on the command line, not found in a folder
+  bool standardInput = false;
+};
+
+struct InputSelection {
+  bool recursive = false;
+  bool hidden = false;
+  // Glob patterns. One without "/" matches a file's or folder's name, one
+  // with "/" its path below the named folder; letters match in either case
+  // (DOS wrote names in capitals). Excludes prune folders too; files named
+  // on the command line are taken whatever the patterns say.
+  std::vector<std::string> include;
+  std::vector<std::string> exclude;
+  // A folder never walked: the output folder of the run, when it exists;
+  // and a file never taken from a folder: the run's manifest.
+  std::string skipDirectory;
+  std::string skipFile;
+};
+
+struct CollectedInputs {
+  std::vector<Input> inputs;
+  // One line per folder that could not be listed, naming it.
+  std::vector<std::string> errors;
+  bool sawDirectory = false;
+};
+
+// Folders are listed in name order, depth first.
+CollectedInputs collectInputs(const std::vector<std::string> &arguments,
+                              const InputSelection &selection);
+
+// The first bytes of a file, as many as the content check looks at, and
+// whether they are the whole file; false with `error` (naming the path)
+// when it cannot be read.
+bool readSample(const std::string &path, std::string &head, bool &whole, std::string &error);
+
+// Whether a glob pattern matches, in the sense above.
+bool globMatches(const std::string &pattern, const std::string &name, const std::string &relative);
+
+} // namespace xyw::cli

@@ -1,0 +1,47 @@
+// What a run tells its user as it goes: one line per failed file, warnings,
+// with -v a line per file, and the progress bar. The bar is drawn only on a
+// terminal that does not also receive the output, and cleared before any
+// line is printed, so that a line never lands inside it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace xyw::cli {
+
+class Reporter {
+public:
+  // `bar`: draw the progress bar on standard error; `files`: how many the
+  // bar counts.
+  Reporter(std::size_t files, bool bar);
+
+  // The bar belongs on standard error when that is a terminal and the
+  // output does not go to the same terminal.
+  static bool barWanted(bool outputToStdout);
+
+  void update(std::size_t file, unsigned percent);
+  void done(std::size_t file);
+  // "xyw: <line>" on standard error.
+  void error(const std::string &line);
+  // A line as it stands, on standard error or standard output.
+  void line(const std::string &line, std::FILE *stream = stderr);
+  // Clears the bar for good.
+  void finish();
+
+private:
+  void clear();
+  void draw();
+
+  std::mutex mutex_;
+  std::vector<unsigned> percents_;
+  std::size_t done_ = 0;
+  bool enabled_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point lastDraw_{};
+};
+
+} // namespace xyw::cli
