@@ -293,8 +293,8 @@ constexpr FivePowers makeFivePowers() {
 constexpr FivePowers kFives = makeFivePowers();
 
 // The double of w × 10^q (q in [-13, -1], w below 2^32) when 5^-q divides
-// w, else false.
-bool binaryDecimal(std::uint32_t w, int q, double *value) {
+// w, else false. (Unused where the division serves.)
+[[maybe_unused]] bool binaryDecimal(std::uint32_t w, int q, double *value) {
   const std::uint32_t five = kFives.power[-q];
   if (w % five != 0)
     return false;
