@@ -17,55 +17,16 @@
 #include <vector>
 
 #include "../tests/support/documents.h"
-#include "driver.h"
-#include "host_kit.h"
+#include "lean_reading.h"
 #include "shapes.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using xyw::bench::Lean;
+using xyw::bench::readOnce;
 using xyw::shapes::raw;
 using xyw::test::repeat;
-
-// malloc behind the host's allocator slots, with no accounting.
-void *XYW_CALL plainAlloc(void *, std::uint32_t size) { return std::malloc(size == 0 ? 1 : size); }
-std::int32_t XYW_CALL plainFree(void *, void *block) {
-  std::free(block);
-  return 1;
-}
-void *XYW_CALL plainRealloc(void *, void *block, std::uint32_t size) {
-  return std::realloc(block, size == 0 ? 1 : size);
-}
-
-struct PlainHost {
-  HostServices services{};
-  PlainHost() {
-    services.alloc = &plainAlloc;
-    services.free = &plainFree;
-    services.realloc = &plainRealloc;
-  }
-};
-
-struct Lean {
-  std::uint64_t output = 0;
-  bool ok = false;
-};
-
-// The host cycle of one document's main text through the host driver,
-// output discarded.
-Lean readOnce(const std::string &document) {
-  static PlainHost host;
-  xyw::shapes::ViewStream stream(document);
-  xyw::host::FontTable fonts;
-  xyw::host::ReadOptions options;
-  options.maxCalls = ~std::uint64_t{0};
-  options.readSubDocuments = false;
-  options.keepTokens = false;
-  options.keepCalls = false;
-  xyw::host::Driver driver(stream.stream(), &host.services, fonts, options);
-  const xyw::host::DocumentReading reading = driver.run();
-  return Lean{reading.main.byteCount, reading.main.ok};
-}
 
 // Seconds per byte of copying the document through a 4096-byte buffer.
 double memcpySecondsPerByte(const std::string &document) {
@@ -135,6 +96,10 @@ void BM_Shape(benchmark::State &state, Maker make, const char *name) {
 constexpr std::int64_t kMB = 1 << 20;
 
 BENCHMARK_CAPTURE(BM_Shape, prose, &xyw::shapes::prose, "prose")
+    ->Arg(kMB)
+    ->Arg(64 * kMB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Shape, tabbed, &xyw::shapes::tabbedProse, "tabbed")
     ->Arg(kMB)
     ->Arg(64 * kMB)
     ->Unit(benchmark::kMillisecond);

@@ -179,6 +179,30 @@ inline std::string prose(std::size_t size) {
   return out;
 }
 
+// Prose set in columns with tabs: a tab after every three to eight words,
+// a paragraph end every 400 to 700 bytes.
+inline std::string tabbedProse(std::size_t size) {
+  Words words;
+  std::string out;
+  std::size_t paragraph = 0;
+  std::uint32_t untilTab = 3 + words.number(6);
+  while (out.size() < size) {
+    out += words.next();
+    if (--untilTab == 0) {
+      out += '\t';
+      untilTab = 3 + words.number(6);
+    } else {
+      out += ' ';
+    }
+    if (out.size() - paragraph > 400 + words.number(300)) {
+      out += "\r\n";
+      paragraph = out.size();
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
 // A typical document: prose with a command every 100 to 200 bytes (modes,
 // margins, indents, spacing, tabs, sizes), paragraphs, tabs.
 inline std::string typical(std::size_t size) {

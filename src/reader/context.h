@@ -339,6 +339,14 @@ struct Document {
   std::int32_t lastOutlineCounter;
 };
 
+// How the scanner finds and copies plain runs: chosen from the processor
+// when the context is allocated.
+enum class RunScan : std::uint8_t {
+  Words, // eight bytes at a time in a 64-bit word
+  Sse2,  // sixteen at a time
+  Avx2,  // thirty-two at a time
+};
+
 } // namespace xyw
 
 struct ReaderContext {
@@ -355,4 +363,5 @@ struct ReaderContext {
   xyw::Text main;
   xyw::Text sub;
   xyw::Text *text;
+  xyw::RunScan runScan;
 };

@@ -6,6 +6,7 @@
 #include "commands/targets.h"
 #include "reader/host.h"
 #include "scanner/fill_loop.h"
+#include "scanner/plain_runs.h"
 #include "tokens/formatting.h"
 
 namespace xyw {
@@ -24,6 +25,7 @@ ReaderContext *allocateContext(std::uintptr_t fontCallbackData, XywFontCallback 
   ctx->fontCallback = fontCallback;
   ctx->host = host;
   ctx->text = &ctx->main;
+  ctx->runScan = runScanOfProcessor();
   bindOwnTarget(ctx->main);
   bindOwnTarget(ctx->sub);
   return ctx;

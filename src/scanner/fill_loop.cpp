@@ -5,6 +5,7 @@
 
 #include "commands/item_reader.h"
 #include "scanner/note_section.h"
+#include "scanner/plain_runs.h"
 #include "scanner/translate.h"
 #include "scanner/window.h"
 #include "tokens/formatting.h"
@@ -14,49 +15,9 @@ namespace xyw {
 
 namespace {
 
-// Bytes that simply join the pending text run: 0x1F to 0x7F but "~".
-constexpr auto kPlainBytes = [] {
-  struct Table {
-    bool plain[256];
-  } table{};
-  for (int b = 0x1F; b <= 0x7F; ++b)
-    table.plain[b] = b != '~';
-  return table;
-}();
-
-// The bytes of the eight at p that are not plain (at or above 0x80, below
-// 0x1F, or "~"), as their high bits: zero when all are plain (checked eight
-// at a time, as prose is mostly plain). A borrow only runs upward from a
-// byte that is not plain, so the lowest bit set marks the first such byte.
-inline std::uint64_t nonPlainBits(const std::uint8_t *p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  const std::uint64_t below = (v - kOnes * 0x1F) & ~v;
-  const std::uint64_t tilde = v ^ (kOnes * '~');
-  const std::uint64_t isTilde = (tilde - kOnes) & ~tilde;
-  return (v | below | isTilde) & kHigh;
-}
-
 // After the last byte of a stream the scan is given this one byte, so that
 // whatever the stream left open ends exactly as at an end-of-file byte.
 constexpr std::uint8_t kEndOfText[1] = {kEndOfFile};
-
-// A CR or LF ends the paragraph; one LF right after it belongs to it.
-void endParagraph(ReaderContext &ctx) {
-  Text &t = *ctx.text;
-  consume(t);
-  writeParaEnd(ctx);
-  if (t.format.page.pageBreakPending == 1) {
-    writePageBreak(ctx);
-    t.format.page.pageBreakPending = 0;
-  }
-  if (windowExhausted(t))
-    t.carry.lfPending = 1;
-  else if (*t.in == 0x0A)
-    consume(t);
-}
 
 // Takes the bytes of an 0xFE triple that the window holds; translates it
 // once complete. An end-of-file byte (a real one, or the one given at the
@@ -85,18 +46,82 @@ int runCommand(ReaderContext &ctx) {
   return result;
 }
 
+// Bytes that begin or continue ordinary text: plain bytes, tabs, CR, LF.
+constexpr auto kTextBytes = [] {
+  struct Table {
+    bool text[256];
+  } table{};
+  for (int b = 0; b < 256; ++b)
+    table.text[b] = kPlainBytes.plain[b] || b == 0x09 || b == 0x0D || b == 0x0A;
+  return table;
+}();
+
+// Ordinary text from `in` on: plain runs, tabs and paragraph ends, with
+// their tokens, until another byte, the end of the window or a full output.
+// Nothing here raises a pending flag, so the formatting given before the
+// text is flushed once, before its first run or tab (a paragraph end does
+// not flush).
+void takeText(ReaderContext &ctx) {
+  Text &t = *ctx.text;
+  const std::uint8_t *p = t.in;
+  const std::uint8_t *const end = p + windowLeft(t);
+  const std::uint8_t *const limit = ctx.outStart + kOutputLimit;
+  bool flushed = false;
+  const auto flushOnce = [&] {
+    if (!flushed) {
+      flushPending(ctx);
+      flushed = true;
+    }
+  };
+  for (;;) {
+    if (isPlain(*p)) {
+      // A Text token: its bytes copied while the run is found, then its
+      // length.
+      flushOnce();
+      std::uint8_t *out = ctx.out;
+      const std::uint8_t *run = p;
+      p = copyPlainRun(ctx.runScan, p, end, out + 5);
+      out[0] = XYW_TOKEN_TEXT;
+      const auto count = static_cast<std::uint32_t>(p - run);
+      expectRoom(ctx, 5 + std::uint64_t{count});
+      ctx.out = storeU32(out + 1, count) + count;
+      if (p == end)
+        break;
+    }
+    std::uint8_t b = *p;
+    if (b == 0x09) {
+      flushOnce();
+      writeTab(ctx);
+      ++p;
+    } else if (b == 0x0D || b == 0x0A) {
+      // A CR or LF ends the paragraph; one LF right after it belongs to it,
+      // also when it comes with the next window.
+      writeParaEnd(ctx);
+      if (t.format.page.pageBreakPending == 1) {
+        writePageBreak(ctx);
+        t.format.page.pageBreakPending = 0;
+      }
+      ++p;
+      if (p == end)
+        t.carry.lfPending = 1;
+      else if (*p == 0x0A)
+        b = *p++;
+    } else {
+      break;
+    }
+    t.cmd.lastByte = b;
+    if (p == end || ctx.out >= limit)
+      break;
+  }
+  t.blockPos += static_cast<std::uint32_t>(p - t.in);
+  t.in = p;
+}
+
 // The byte rules over the current window, from `in` to its end. Sets
 // *ended when the scan met the end-of-file byte.
 int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
   Text &t = *ctx.text;
   int result = 1;
-  const std::uint8_t *runStart = t.in;
-  const auto writeRun = [&] {
-    if (t.in > runStart) {
-      flushPending(ctx);
-      writeText(ctx, runStart, static_cast<std::uint32_t>(t.in - runStart));
-    }
-  };
   while (!windowExhausted(t) && result == 1 && !outputFull(ctx)) {
     // Constructs left open by the last window take its first bytes, the
     // end-of-file byte included.
@@ -104,17 +129,14 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
       t.carry.lfPending = 0;
       if (*t.in == 0x0A)
         consume(t);
-      runStart = t.in;
       continue;
     }
     if (t.carry.tripleNeeded != 0) {
       continueTriple(ctx);
-      runStart = t.in;
       continue;
     }
     if (t.cmd.inCommand != 0) {
       result = runCommand(ctx);
-      runStart = t.in;
       continue;
     }
     const std::uint8_t b = *t.in;
@@ -124,31 +146,12 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
     }
     if (t.carry.hexPending != 0) {
       readHexEscape(ctx);
-      runStart = t.in;
       continue;
     }
-    if (kPlainBytes.plain[b]) {
-      // Plain bytes change nothing the loop checks: take the whole run.
-      const std::uint32_t left = windowLeft(t);
-      std::uint32_t n = 1;
-      while (n + 8 <= left) {
-        const std::uint64_t bits = nonPlainBits(t.in + n);
-        if (bits != 0) {
-          // On a little-endian host the first byte is the lowest; elsewhere
-          // the bytes are taken one at a time below.
-          if constexpr (std::endian::native == std::endian::little)
-            n += static_cast<std::uint32_t>(std::countr_zero(bits)) / 8;
-          break;
-        }
-        n += 8;
-      }
-      while (n < left && kPlainBytes.plain[t.in[n]])
-        ++n;
-      t.in += n;
-      t.blockPos += n;
+    if (kTextBytes.text[b]) {
+      takeText(ctx);
       continue;
     }
-    writeRun();
     switch (b) {
     case 0xFF:
       consume(t);
@@ -157,15 +160,6 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
       break;
     case kCommandOpen:
       result = runCommand(ctx);
-      break;
-    case 0x0D:
-    case 0x0A:
-      endParagraph(ctx);
-      break;
-    case 0x09:
-      flushPending(ctx);
-      writeTab(ctx);
-      consume(t);
       break;
     case '~':
       flushPending(ctx);
@@ -183,9 +177,7 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
       consume(t);
       break;
     }
-    runStart = t.in;
   }
-  writeRun();
   *length = outputLength(ctx);
   return result;
 }
