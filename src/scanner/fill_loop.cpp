@@ -61,15 +61,18 @@ constexpr auto kTextBytes = [] {
 // Nothing here raises a pending flag, so the formatting given before the
 // text is flushed once, before its first run or tab (a paragraph end does
 // not flush).
-void takeText(ReaderContext &ctx) {
+template <typename Runs> inline void takeTextWith(ReaderContext &ctx) {
   Text &t = *ctx.text;
   const std::uint8_t *p = t.in;
   const std::uint8_t *const end = p + windowLeft(t);
   const std::uint8_t *const limit = ctx.outStart + kOutputLimit;
+  std::uint8_t *out = ctx.out;
   bool flushed = false;
   const auto flushOnce = [&] {
     if (!flushed) {
+      ctx.out = out;
       flushPending(ctx);
+      out = ctx.out;
       flushed = true;
     }
   };
@@ -78,27 +81,27 @@ void takeText(ReaderContext &ctx) {
       // A Text token: its bytes copied while the run is found, then its
       // length.
       flushOnce();
-      std::uint8_t *out = ctx.out;
       const std::uint8_t *run = p;
-      p = copyPlainRun(ctx.runScan, p, end, out + 5);
-      out[0] = XYW_TOKEN_TEXT;
+      p = Runs::copyRun(p, end, out + 5);
       const auto count = static_cast<std::uint32_t>(p - run);
-      expectRoom(ctx, 5 + std::uint64_t{count});
-      ctx.out = storeU32(out + 1, count) + count;
+      out[0] = XYW_TOKEN_TEXT;
+      out = storeU32(out + 1, count) + count;
       if (p == end)
         break;
     }
     std::uint8_t b = *p;
     if (b == 0x09) {
       flushOnce();
-      writeTab(ctx);
+      out[0] = XYW_TOKEN_TAB;
+      out[1] = 0;
+      out += 2;
       ++p;
     } else if (b == 0x0D || b == 0x0A) {
       // A CR or LF ends the paragraph; one LF right after it belongs to it,
       // also when it comes with the next window.
-      writeParaEnd(ctx);
+      *out++ = XYW_TOKEN_PARA_END;
       if (t.format.page.pageBreakPending == 1) {
-        writePageBreak(ctx);
+        *out++ = XYW_TOKEN_PAGE_BREAK;
         t.format.page.pageBreakPending = 0;
       }
       ++p;
@@ -110,11 +113,36 @@ void takeText(ReaderContext &ctx) {
       break;
     }
     t.cmd.lastByte = b;
-    if (p == end || ctx.out >= limit)
+    if (p == end || out >= limit)
       break;
   }
+  ctx.out = out;
+  // One step writes at most a window's run and a few tokens.
+  expectRoom(ctx, 0);
   t.blockPos += static_cast<std::uint32_t>(p - t.in);
   t.in = p;
+}
+
+// takeTextWith for each way of finding runs, each built for the processor
+// that has its instructions, everything it calls inlined.
+[[gnu::flatten]] void takeTextWords(ReaderContext &ctx) { takeTextWith<WordRuns>(ctx); }
+#if defined(XYW_X86)
+__attribute__((target("sse2"), flatten)) void takeTextSse2(ReaderContext &ctx) {
+  takeTextWith<Sse2Runs>(ctx);
+}
+__attribute__((target("avx2"), flatten)) void takeTextAvx2(ReaderContext &ctx) {
+  takeTextWith<Avx2Runs>(ctx);
+}
+#endif
+
+void takeText(ReaderContext &ctx) {
+#if defined(XYW_X86)
+  if (ctx.runScan == RunScan::Avx2)
+    return takeTextAvx2(ctx);
+  if (ctx.runScan == RunScan::Sse2)
+    return takeTextSse2(ctx);
+#endif
+  takeTextWords(ctx);
 }
 
 // The byte rules over the current window, from `in` to its end. Sets

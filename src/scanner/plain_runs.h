@@ -87,99 +87,144 @@ inline void copyShort(std::uint8_t *to, const std::uint8_t *from, std::size_t n)
   }
 }
 
-// Every copyPlainRun* copies the plain run at p to `to` and returns its
-// end: the first byte from p on that is not plain, or end. They read
-// nothing at or past end and write nothing past the run's copy.
+// Each way of finding plain runs is a struct whose copyRun copies the
+// plain run at p to `to` and returns its end: the first byte from p on that
+// is not plain, or end. It reads nothing at or past end and writes nothing
+// past the run's copy. A loop over runs is instantiated with one of them
+// inside a function built for its instructions (see fill_loop.cpp).
 
-inline const std::uint8_t *copyPlainRunWords(const std::uint8_t *p, const std::uint8_t *end,
-                                             std::uint8_t *to) {
-  const std::uint8_t *const stop = plainRunEnd(p, end);
-  std::memcpy(to, p, static_cast<std::size_t>(stop - p));
-  return stop;
-}
+struct WordRuns {
+  static const std::uint8_t *copyRun(const std::uint8_t *p, const std::uint8_t *end,
+                                     std::uint8_t *to) {
+    const std::uint8_t *const stop = plainRunEnd(p, end);
+    std::memcpy(to, p, static_cast<std::size_t>(stop - p));
+    return stop;
+  }
+};
 
 #if defined(XYW_X86)
 
-// SSE2 is always there on x86-64; a 32-bit build calls this only where
-// the processor has it.
+// SSE2 is always there on x86-64; a 32-bit build uses it only where the
+// processor has it. AVX2 only where the processor has it.
 #if defined(__SSE2__)
 #define XYW_SSE2_FUNCTION inline
 #else
 #define XYW_SSE2_FUNCTION __attribute__((target("sse2"))) inline
 #endif
-
-// Completes the copy of the run from start to stop, of which all but at
-// most the last 15 bytes are copied: the sixteen bytes that end the run,
-// over what was copied, or a short copy when the whole run is shorter.
-XYW_SSE2_FUNCTION const std::uint8_t *finishRunSse2(const std::uint8_t *start,
-                                                    const std::uint8_t *stop, std::uint8_t *to) {
-  const auto length = static_cast<std::size_t>(stop - start);
-  if (length >= 16)
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + length - 16),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(stop - 16)));
-  else
-    copyShort(to, start, length);
-  return stop;
-}
+#define XYW_AVX2_FUNCTION __attribute__((target("avx2"))) inline
 
 // A byte is plain when, as a signed byte, it is above 0x1E (0x80 and above
-// are negative) and not "~": the lanes below 0x1F or equal to "~" stop.
-XYW_SSE2_FUNCTION const std::uint8_t *copyPlainRunSse2(const std::uint8_t *p,
+// are negative) and not "~": these give the lanes below 0x1F or equal to
+// "~" as the bits of a mask.
+XYW_SSE2_FUNCTION std::uint32_t stopBits(const std::uint8_t *p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+  const __m128i stops =
+      _mm_or_si128(_mm_cmpgt_epi8(_mm_set1_epi8(0x1F), v), _mm_cmpeq_epi8(v, _mm_set1_epi8('~')));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
+}
+
+XYW_AVX2_FUNCTION std::uint32_t stopBitsAvx2(const std::uint8_t *p) {
+  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+  const __m256i stops = _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x1F), v),
+                                        _mm256_cmpeq_epi8(v, _mm256_set1_epi8('~')));
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(stops));
+}
+
+XYW_SSE2_FUNCTION void copy16(std::uint8_t *to, const std::uint8_t *from) {
+  _mm_storeu_si128(reinterpret_cast<__m128i *>(to),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)));
+}
+
+XYW_AVX2_FUNCTION void copy32(std::uint8_t *to, const std::uint8_t *from) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i *>(to),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from)));
+}
+
+// Once a whole vector of the run has been copied, the run's last bytes are
+// the vector that ends with it, laid over what was copied already.
+struct Sse2Runs {
+  XYW_SSE2_FUNCTION static const std::uint8_t *copyRun(const std::uint8_t *p,
                                                        const std::uint8_t *end, std::uint8_t *to) {
-  const std::uint8_t *const start = p;
-  const __m128i low = _mm_set1_epi8(0x1F);
-  const __m128i tilde = _mm_set1_epi8('~');
-  while (end - p >= 32) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
-    const __m128i stopsA = _mm_or_si128(_mm_cmpgt_epi8(low, a), _mm_cmpeq_epi8(a, tilde));
-    const __m128i stopsB = _mm_or_si128(_mm_cmpgt_epi8(low, b), _mm_cmpeq_epi8(b, tilde));
-    if (_mm_movemask_epi8(_mm_or_si128(stopsA, stopsB)) != 0) {
-      const auto first = static_cast<std::uint32_t>(_mm_movemask_epi8(stopsA));
-      if (first != 0)
-        return finishRunSse2(start, p + std::countr_zero(first), to);
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(to + (p - start)), a);
-      const auto second = static_cast<std::uint32_t>(_mm_movemask_epi8(stopsB));
-      return finishRunSse2(start, p + 16 + std::countr_zero(second), to);
+    const std::uint8_t *const start = p;
+    if (end - p < 16) {
+      const std::uint8_t *const stop = plainRunEnd(p, end);
+      copyShort(to, p, static_cast<std::size_t>(stop - p));
+      return stop;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + (p - start)), a);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + (p - start) + 16), b);
-    p += 32;
+    std::uint32_t stops = stopBits(p);
+    if (stops != 0) {
+      const auto length = static_cast<std::size_t>(std::countr_zero(stops));
+      copyShort(to, p, length);
+      return p + length;
+    }
+    for (;;) {
+      copy16(to + (p - start), p);
+      p += 16;
+      if (end - p < 16)
+        break;
+      stops = stopBits(p);
+      if (stops != 0) {
+        const std::uint8_t *const stop = p + std::countr_zero(stops);
+        copy16(to + (stop - start) - 16, stop - 16);
+        return stop;
+      }
+    }
+    const std::uint8_t *const stop = plainRunEnd(p, end);
+    copy16(to + (stop - start) - 16, stop - 16);
+    return stop;
   }
-  if (end - p >= 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const __m128i stopsA = _mm_or_si128(_mm_cmpgt_epi8(low, a), _mm_cmpeq_epi8(a, tilde));
-    const auto stops = static_cast<std::uint32_t>(_mm_movemask_epi8(stopsA));
-    if (stops != 0)
-      return finishRunSse2(start, p + std::countr_zero(stops), to);
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(to + (p - start)), a);
-    p += 16;
+};
+
+struct Avx2Runs {
+  XYW_AVX2_FUNCTION static const std::uint8_t *copyRun(const std::uint8_t *p,
+                                                       const std::uint8_t *end, std::uint8_t *to) {
+    const std::uint8_t *const start = p;
+    if (end - p < 32) {
+      const std::uint8_t *const stop = plainRunEnd(p, end);
+      const auto length = static_cast<std::size_t>(stop - p);
+      if (length >= 16) {
+        copy16(to, p);
+        copy16(to + length - 16, stop - 16);
+      } else {
+        copyShort(to, p, length);
+      }
+      return stop;
+    }
+    std::uint32_t stops = stopBitsAvx2(p);
+    if (stops != 0) {
+      const auto length = static_cast<std::size_t>(std::countr_zero(stops));
+      if (length >= 16) {
+        copy16(to, p);
+        copy16(to + length - 16, p + length - 16);
+      } else {
+        copyShort(to, p, length);
+      }
+      return p + length;
+    }
+    for (;;) {
+      copy32(to + (p - start), p);
+      p += 32;
+      if (end - p < 32)
+        break;
+      stops = stopBitsAvx2(p);
+      if (stops != 0) {
+        const std::uint8_t *const stop = p + std::countr_zero(stops);
+        copy32(to + (stop - start) - 32, stop - 32);
+        return stop;
+      }
+    }
+    const std::uint8_t *const stop = plainRunEnd(p, end);
+    copy32(to + (stop - start) - 32, stop - 32);
+    return stop;
   }
-  return finishRunSse2(start, plainRunEnd(p, end), to);
-}
-
-// Where the processor has AVX2 (plain_runs.cpp).
-const std::uint8_t *copyPlainRunAvx2(const std::uint8_t *p, const std::uint8_t *end,
-                                     std::uint8_t *to);
+};
 
 #endif
 
-// The way the context was given when it was allocated.
-inline const std::uint8_t *copyPlainRun(RunScan scan, const std::uint8_t *p,
-                                        const std::uint8_t *end, std::uint8_t *to) {
-#if defined(XYW_X86)
-  if (scan == RunScan::Avx2)
-    return copyPlainRunAvx2(p, end, to);
-#if defined(__SSE2__)
-  return copyPlainRunSse2(p, end, to);
-#else
-  if (scan == RunScan::Sse2)
-    return copyPlainRunSse2(p, end, to);
-#endif
-#endif
-  static_cast<void>(scan);
-  return copyPlainRunWords(p, end, to);
-}
+// Through the way the context was given (each way compiled for its own
+// instructions, out of line): for the tests.
+const std::uint8_t *copyPlainRun(RunScan scan, const std::uint8_t *p, const std::uint8_t *end,
+                                 std::uint8_t *to);
 
 // The best way this processor has.
 RunScan runScanOfProcessor();

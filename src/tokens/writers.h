@@ -2,6 +2,7 @@
 // the cursor just after it. Integers are little-endian and unaligned.
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -13,10 +14,14 @@ namespace xyw {
 // Little-endian into p; the stores go through a local pointer so that the
 // compiler merges them and keeps ctx.out in a register.
 inline std::uint8_t *storeU32(std::uint8_t *p, std::uint32_t value) {
-  p[0] = static_cast<std::uint8_t>(value);
-  p[1] = static_cast<std::uint8_t>(value >> 8);
-  p[2] = static_cast<std::uint8_t>(value >> 16);
-  p[3] = static_cast<std::uint8_t>(value >> 24);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &value, 4);
+  } else {
+    p[0] = static_cast<std::uint8_t>(value);
+    p[1] = static_cast<std::uint8_t>(value >> 8);
+    p[2] = static_cast<std::uint8_t>(value >> 16);
+    p[3] = static_cast<std::uint8_t>(value >> 24);
+  }
   return p + 4;
 }
 
