@@ -9,6 +9,7 @@
 #include "commands/command_table.h"
 #include "commands/handlers.h"
 #include "commands/item_reader.h"
+#include "scanner/window.h"
 #include "support/tokens.h"
 
 namespace {
@@ -57,10 +58,8 @@ public:
       return;
     std::vector<std::uint8_t> window(bytes.begin() + static_cast<long>(from),
                                      bytes.begin() + static_cast<long>(to));
-    ctx_->text->in = window.data();
-    ctx_->text->blockLen = static_cast<std::uint32_t>(window.size());
-    ctx_->text->blockPos = 0;
-    while (ctx_->text->blockPos < ctx_->text->blockLen) {
+    xyw::setWindow(*ctx_->text, window.data(), static_cast<std::uint32_t>(window.size()));
+    while (!xyw::windowExhausted(*ctx_->text)) {
       if (xyw::readEmbeddedCommand(*ctx_) == 0) {
         result.ok = false;
         break;
@@ -70,9 +69,9 @@ public:
         break;
       }
     }
-    result.consumed = from + ctx_->text->blockPos;
+    result.consumed = from + static_cast<std::size_t>(ctx_->text->in - window.data());
     std::memset(window.data(), 'Q', window.size());
-    ctx_->text->in = nullptr;
+    xyw::setWindow(*ctx_->text, nullptr, 0);
   }
 
   // Feeds bytes[0, end) cut at the given offsets.

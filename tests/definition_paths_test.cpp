@@ -15,6 +15,7 @@
 #include "commands/modes.h"
 #include "commands/targets.h"
 #include "reader/context.h"
+#include "scanner/window.h"
 #include "support/tokens.h"
 #include "tokens/formatting.h"
 
@@ -327,12 +328,10 @@ TEST_F(Definition, OutlineDefinitionTakesTheOutlinePathOfLeftMargin) {
   ctx->text->format.currentStyle = 2;
   // The outline path captures the text after the command; this window
   // ends before any, so LM passes on its wait for the next window.
-  ctx->text->blockLen = 0;
-  ctx->text->blockPos = 0;
+  setWindow(*ctx->text, ctx->text->in, 0);
   EXPECT_EQ(call(handleLM, "1IN"), kNeedInput);
   const std::uint8_t next[2] = {0xAF, 0xAE};
-  ctx->text->in = next;
-  ctx->text->blockLen = 2;
+  setWindow(*ctx->text, next, 2);
   ctx->text->cmd.handlerResume = 1;
   EXPECT_EQ(call(handleLM, "1IN"), kDone);
   EXPECT_EQ(ctx->text->format.page.layout.leftMargin, 0.0);
@@ -465,12 +464,10 @@ TEST_F(Definition, CommandsWithoutANoteFormatPathChangeTheDocument) {
 
 TEST_F(Definition, PageBreakWaitsForTheNextWindowAtItsEnd) {
   const std::uint8_t close[1] = {0xAF};
-  ctx->text->in = close;
-  ctx->text->blockLen = 0;
-  ctx->text->blockPos = 0;
+  setWindow(*ctx->text, close, 0);
   EXPECT_EQ(call(handlePB, ""), kNeedInput);
   EXPECT_EQ(ctx->text->format.page.pageBreakPending, 0u);
-  ctx->text->blockLen = 1;
+  setWindow(*ctx->text, close, 1);
   ctx->text->cmd.handlerResume = 1;
   EXPECT_EQ(call(handlePG, ""), kDone);
   EXPECT_EQ(ctx->text->format.page.pageBreakPending, 1u);

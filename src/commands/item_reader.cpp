@@ -182,14 +182,16 @@ int skipCommand(ReaderContext &ctx, const Item &) {
     if (b == kEndOfFile || b == kCommandClose)
       return kDone;
     // A capital letter right after a comma begins the next item.
-    if (isCapital(b) && t.cmd.lastByte == ',')
+    if (isCapital(b) && lastConsumed(t) == ',')
       return kDone;
     consume(t);
   }
   return kNeedInput;
 }
 
-int readEmbeddedCommand(ReaderContext &ctx) {
+namespace {
+
+int readItems(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
   if (c.inCommand == 0)
@@ -335,6 +337,14 @@ int readEmbeddedCommand(ReaderContext &ctx) {
     }
     }
   }
+}
+
+} // namespace
+
+int readEmbeddedCommand(ReaderContext &ctx) {
+  const int result = readItems(ctx);
+  keepLastByte(*ctx.text);
+  return result;
 }
 
 } // namespace xyw

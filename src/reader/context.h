@@ -189,7 +189,7 @@ struct CommandGroup {
   std::uint8_t loneC;           // "C" so far: the next byte decides (a digit, or CO, CT)
   std::uint8_t afterCopiedByte; // the byte at `in` follows a copied argument byte
   std::uint8_t tabCommaPending; // a TS comma ended the last window, not yet copied
-  std::uint8_t lastByte;        // the byte consumed last (skipCommand looks back)
+  std::uint8_t lastByte;        // the window's last byte, once consumed (see lastConsumed)
   std::uint32_t fieldCount;
   std::uint32_t skipDepth;
   std::uint32_t handlerResume; // 1 when a handler is called again
@@ -279,9 +279,8 @@ struct Text {
   std::uint8_t block[kBlockSize];
   const std::uint8_t *in;          // the byte being looked at
   const std::uint8_t *windowStart; // first byte of this call's window
+  const std::uint8_t *windowEnd;   // just past its last byte
   std::uint32_t blockDone;         // bytes of the block consumed by earlier calls
-  std::uint32_t blockLen;          // bytes in this call's window
-  std::uint32_t blockPos;          // bytes of the window consumed
   std::uint32_t atTextEnd;         // the window is the end-of-text byte after the stream
   ScanCarry carry;
   CommandGroup cmd;

@@ -119,7 +119,6 @@ template <typename Runs> inline void takeTextWith(ReaderContext &ctx) {
   ctx.out = out;
   // One step writes at most a window's run and a few tokens.
   expectRoom(ctx, 0);
-  t.blockPos += static_cast<std::uint32_t>(p - t.in);
   t.in = p;
 }
 
@@ -226,10 +225,7 @@ std::uint32_t progressOf(const Text &t) {
 void resetWindow(Text &t) {
   std::memset(t.block, 0, sizeof t.block);
   t.blockDone = kBlockSize;
-  t.windowStart = t.block;
-  t.in = t.block;
-  t.blockLen = 0;
-  t.blockPos = 0;
+  setWindow(t, t.block, 0);
   t.atTextEnd = 0;
   t.carry = ScanCarry{};
   t.carry.hexDigits[0] = 0xFF;
@@ -277,20 +273,17 @@ Scan scanText(ReaderContext &ctx, std::uint32_t *length) {
   Text &t = *ctx.text;
   if (t.blockDone >= kBlockSize && readBlock(ctx) == 0)
     return Scan::ReadFailed;
-  t.in = t.windowStart;
-  t.blockLen = kBlockSize - t.blockDone;
-  t.blockPos = 0;
+  // The window: what the block holds that earlier calls left.
+  setWindow(t, t.windowStart, kBlockSize - t.blockDone);
   t.atTextEnd = 0;
   bool ended = false;
   int result = scanWindow(ctx, length, &ended);
-  t.blockDone += t.blockPos;
-  t.windowStart += t.blockPos;
+  t.blockDone += static_cast<std::uint32_t>(t.in - t.windowStart);
+  const std::uint8_t *const next = t.in;
 
   const bool streamDone = windowExhausted(t) && t.input.bytesLeft <= 0;
   if (result == 1 && !ended && streamDone && !outputFull(ctx)) {
-    t.in = kEndOfText;
-    t.blockLen = 1;
-    t.blockPos = 0;
+    setWindow(t, kEndOfText, 1);
     t.atTextEnd = 1;
     result = scanWindow(ctx, length, &ended);
     t.atTextEnd = 0;
@@ -298,10 +291,9 @@ Scan scanText(ReaderContext &ctx, std::uint32_t *length) {
     if (t.cmd.inCommand != 0)
       result = recordFailure(ctx, FailureKind::UnclosedNote);
     ended = true;
-    t.in = t.windowStart;
-    t.blockLen = 0;
-    t.blockPos = 0;
   }
+  // The next call's window starts where this one stopped.
+  setWindow(t, next, 0);
   if (result != 1)
     return Scan::Failed;
   return ended ? Scan::Ended : Scan::More;
