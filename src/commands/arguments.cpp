@@ -152,6 +152,46 @@ Collect collectArguments(ReaderContext &ctx) {
   return Collect::Done;
 }
 
+const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::uint8_t *p,
+                                      const std::uint8_t *end) {
+  // collectArguments over one window, without the copy: every byte it
+  // passes is copied, so the text is the bytes from p to where it stops.
+  const bool isTS = row.form == ArgumentForm::TabStops;
+  const bool isFM = row.form == ArgumentForm::OneByte;
+  const std::uint32_t maxFields = row.maxFields;
+  std::uint32_t fieldCount = 0;
+  bool afterCopiedByte = false;
+  for (;;) {
+    if (p == end)
+      return nullptr;
+    const std::uint8_t b = *p;
+    if (afterCopiedByte) {
+      afterCopiedByte = false;
+      if (b == ',') {
+        ++fieldCount;
+        if (fieldCount < maxFields && isTS) {
+          if (end - p == 1)
+            return nullptr;
+          if (isCapital(p[1]))
+            break;
+        }
+      }
+      if (isFM)
+        fieldCount = maxFields;
+    }
+    if (fieldCount >= maxFields)
+      break;
+    if (b == kEndOfFile || b == kCommandOpen || b == kCommandClose || b == ';')
+      break;
+    ++p;
+    if (!isFM && b != ',')
+      while (p < end && !kArgumentStops.stop[*p])
+        ++p;
+    afterCopiedByte = true;
+  }
+  return *p == kEndOfFile ? nullptr : p;
+}
+
 void beginFootnoteText(ReaderContext &ctx) {
   Text &t = *ctx.text;
   t.cmd.cmdState = 2;

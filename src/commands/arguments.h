@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "commands/command_table.h"
 #include "reader/context.h"
 
 namespace xyw {
@@ -22,6 +23,13 @@ inline void beginArguments(ReaderContext &ctx) {
 }
 // Continues the general form until the text ends or the window runs out.
 Collect collectArguments(ReaderContext &ctx);
+// The end of the general form's text (of the row's kind) that begins at p,
+// when the bytes up to end hold all of it and the byte after it, as
+// collectArguments would take it in one window: the text is [p, result),
+// and a ";" at result goes with it. Null when end comes first, or the text
+// meets the end-of-file byte.
+const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::uint8_t *p,
+                                      const std::uint8_t *end);
 // Starts and continues FN text, which runs to the 0xAF that balances the
 // command's opening 0xAE.
 void beginFootnoteText(ReaderContext &ctx);

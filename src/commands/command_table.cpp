@@ -107,14 +107,10 @@ constexpr bool mnemonicsWellFormed() {
 }
 static_assert(mnemonicsWellFormed(), "a mnemonic is one to three capital letters");
 
-// A mnemonic of up to three capital letters as a number: each letter 1 to
-// 26 in base 27, so that "C", "CO" and "COx" are distinct keys.
-constexpr std::uint32_t kKeyCount = 27 * 27 * 27;
-
 constexpr std::uint32_t keyOf(std::string_view name) {
   std::uint32_t key = 0;
   for (char c : name)
-    key = key * 27 + static_cast<std::uint32_t>(c - 'A' + 1);
+    key = extendKey(key, static_cast<std::uint8_t>(c));
   return key;
 }
 
@@ -122,7 +118,7 @@ constexpr std::uint32_t keyOf(std::string_view name) {
 // table above, which stays the only list of mnemonics.
 constexpr auto kRowOfKey = [] {
   struct Index {
-    std::uint8_t row[kKeyCount];
+    std::uint8_t row[kMnemonicKeys];
   } index{};
   for (std::size_t i = 0; i < kCommandTable.size(); ++i)
     index.row[keyOf(kCommandTable[i].mnemonic)] = static_cast<std::uint8_t>(i + 1);
@@ -150,10 +146,45 @@ const CommandRow *findCommand(const char *name, std::size_t length) {
     const auto letter = static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) - 'A';
     if (letter >= 26)
       return nullptr;
-    key = key * 27 + letter + 1;
+    key = extendKey(key, static_cast<std::uint8_t>(name[i]));
   }
+  return commandOfKey(key);
+}
+
+const CommandRow *commandOfKey(std::uint32_t key) {
   const std::uint8_t row = kRowOfKey.row[key];
   return row == 0 ? nullptr : &kCommandTable[row - 1u];
+}
+
+const std::uint8_t *matchMnemonic(const std::uint8_t *p, const std::uint8_t *end,
+                                  const CommandRow **row) {
+  constexpr std::uint32_t kLoneC = extendKey(0, 'C');
+  std::uint32_t key = 0;
+  std::uint32_t length = 0;
+  for (;;) {
+    if (p == end)
+      return nullptr;
+    const std::uint8_t b = *p;
+    if (length == 1 && key == kLoneC && b >= '0' && b <= '9') {
+      *row = commandOfKey(kLoneC);
+      return p;
+    }
+    if (b < 'A' || b > 'Z' || length == 29) {
+      *row = nullptr;
+      return p;
+    }
+    ++p;
+    ++length;
+    if (length > 3)
+      continue;
+    key = extendKey(key, b);
+    if (key == kLoneC)
+      continue;
+    if (kRowOfKey.row[key] != 0) {
+      *row = &kCommandTable[kRowOfKey.row[key] - 1u];
+      return p;
+    }
+  }
 }
 
 } // namespace xyw

@@ -1,5 +1,7 @@
 #include "commands/item_reader.h"
 
+#include <cstring>
+
 #include "commands/arguments.h"
 #include "commands/command_table.h"
 #include "commands/styles.h"
@@ -54,35 +56,51 @@ void endCommand(ReaderContext &ctx) {
 bool collectMnemonic(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
+  const std::uint8_t *p = t.in;
+  const std::uint8_t *const end = t.windowEnd;
+  std::uint32_t length = c.nameLength;
+  // The key of the name so far: a name that goes on from the last window
+  // has its first letters in cmdName.
+  std::uint32_t key = 0;
+  for (std::uint32_t i = 0; i < length && i < 3; ++i)
+    key = extendKey(key, static_cast<std::uint8_t>(c.cmdName[i]));
+  bool loneC = c.loneC != 0;
+  const CommandRow *row = nullptr;
   for (;;) {
-    if (windowExhausted(t))
+    if (p == end) {
+      c.cmdName[length] = '\0';
+      c.nameLength = static_cast<std::uint8_t>(length);
+      c.loneC = loneC ? 1 : 0;
+      t.in = p;
       return false;
-    const std::uint8_t b = *t.in;
-    if (c.loneC != 0) {
+    }
+    const std::uint8_t b = *p;
+    if (loneC) {
       // A lone "C" is looked up only before a digit, so that CO and CT
       // are reached.
-      c.loneC = 0;
-      if (isDigit(b) && lookupCommand(ctx) != 0) {
-        c.rowFound = 1;
+      loneC = false;
+      if (isDigit(b) && (row = commandOfKey(key)) != nullptr)
         break;
-      }
     }
-    if (b == kEndOfFile || !isCapital(b) || c.nameLength == 29)
+    if (b == kEndOfFile || !isCapital(b) || length == 29)
       break;
-    c.cmdName[c.nameLength++] = static_cast<char>(b);
-    c.cmdName[c.nameLength] = '\0';
-    consume(t);
-    if (c.nameLength == 1 && b == 'C') {
-      c.loneC = 1;
+    c.cmdName[length++] = static_cast<char>(b);
+    ++p;
+    if (length <= 3)
+      key = extendKey(key, b);
+    if (length == 1 && b == 'C') {
+      loneC = true;
       continue;
     }
-    if (lookupCommand(ctx) != 0) {
-      c.rowFound = 1;
+    if (length <= 3 && (row = commandOfKey(key)) != nullptr)
       break;
-    }
   }
-  if (c.rowFound == 0)
-    c.row = &skipRow();
+  c.cmdName[length] = '\0';
+  c.nameLength = static_cast<std::uint8_t>(length);
+  c.loneC = 0;
+  c.rowFound = row != nullptr ? 1 : 0;
+  c.row = row != nullptr ? row : &skipRow();
+  t.in = p;
   return true;
 }
 
@@ -143,6 +161,75 @@ Collect passNested(ReaderContext &ctx) {
     consume(t);
   }
   return Collect::Pending;
+}
+
+// The usual item, all of it in the window: read up to its handler's call
+// as the steps read it, leaving the reader at the Dispatch step. Returns
+// false, with nothing read, when the window ends before the byte after
+// the item's argument text, or the item is not a usual one (a tab span,
+// FN text, an end-of-file byte, an argument buffer that must grow): the
+// steps then read it. `in` is where an item may begin and not the
+// command's end.
+bool readWholeItem(ReaderContext &ctx) {
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
+  const std::uint8_t *p = t.in;
+  const std::uint8_t *const end = t.windowEnd;
+  if (*p == kCommandOpen)
+    ++p;
+  if (p == end)
+    return false;
+  if (*p == ',')
+    ++p;
+  if (p == end || *p == 0x09)
+    return false;
+  const std::uint8_t *const name = p;
+  const CommandRow *found = nullptr;
+  const std::uint8_t *const nameEnd = matchMnemonic(p, end, &found);
+  if (nameEnd == nullptr || nameEnd == end)
+    return false;
+  const CommandRow &row = found != nullptr ? *found : skipRow();
+  const std::uint8_t *argsStart = nameEnd;
+  const std::uint8_t *argsEnd = nameEnd;
+  p = nameEnd;
+  const std::uint8_t b = *nameEnd;
+  const bool hasArguments = b != ',' && b != kCommandClose && b != kEndOfFile;
+  if (hasArguments) {
+    if (row.form == ArgumentForm::FootnoteText)
+      return false;
+    if (*argsStart == '=')
+      ++argsStart;
+    if (argsStart == end)
+      return false;
+    argsEnd = wholeArgumentsEnd(row, argsStart, end);
+    if (argsEnd == nullptr)
+      return false;
+    p = *argsEnd == ';' ? argsEnd + 1 : argsEnd;
+  }
+  const auto argsLength = static_cast<std::uint32_t>(argsEnd - argsStart);
+  if (argsLength != 0 &&
+      (c.cmdArgs == nullptr || argsLength >= c.cmdArgsCapacity - c.cmdArgsLength))
+    return false;
+  // Taken: the state the steps leave at the handler's call.
+  const auto nameLength = static_cast<std::uint32_t>(nameEnd - name);
+  std::memcpy(c.cmdName, name, nameLength);
+  c.cmdName[nameLength] = '\0';
+  c.nameLength = static_cast<std::uint8_t>(nameLength);
+  c.rowFound = found != nullptr ? 1 : 0;
+  c.loneC = 0;
+  c.row = &row;
+  if (hasArguments) {
+    beginArguments(ctx);
+    if (argsLength != 0) {
+      std::memcpy(c.cmdArgs + c.cmdArgsLength, argsStart, argsLength);
+      c.cmdArgsLength += argsLength;
+      c.cmdArgs[c.cmdArgsLength] = '\0';
+    }
+  }
+  c.cmdState = 1;
+  c.step = CommandStep::Dispatch;
+  t.in = p;
+  return true;
 }
 
 } // namespace
@@ -217,6 +304,8 @@ int readItems(ReaderContext &ctx) {
       // call goes on with the next item.
       if (outputFull(ctx))
         return kDone;
+      if (readWholeItem(ctx))
+        goto dispatch;
       // The command's own 0xAE, or a nested one where an item could begin:
       // its 0xAF ends this command too.
       if (b == kCommandOpen)

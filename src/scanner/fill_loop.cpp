@@ -46,22 +46,24 @@ int runCommand(ReaderContext &ctx) {
   return result;
 }
 
-// Bytes that begin or continue ordinary text: plain bytes, tabs, CR, LF.
+// Bytes that begin or continue ordinary text: plain bytes, tabs, CR, LF,
+// and the 0xAE that opens a command.
 constexpr auto kTextBytes = [] {
   struct Table {
     bool text[256];
   } table{};
   for (int b = 0; b < 256; ++b)
-    table.text[b] = kPlainBytes.plain[b] || b == 0x09 || b == 0x0D || b == 0x0A;
+    table.text[b] = kPlainBytes.plain[b] || b == 0x09 || b == 0x0D || b == 0x0A || b == 0xAE;
   return table;
 }();
 
 // Ordinary text from `in` on: plain runs, tabs and paragraph ends, with
-// their tokens, until another byte, the end of the window or a full output.
-// Nothing here raises a pending flag, so the formatting given before the
-// text is flushed once, before its first run or tab (a paragraph end does
-// not flush).
-template <typename Runs> inline void takeTextWith(ReaderContext &ctx) {
+// their tokens, and the embedded commands between them, until another
+// byte, the end of the window, a full output or a failed command. Between
+// two commands nothing raises a pending flag, so the formatting they gave
+// is flushed once, before the first run or tab after them (a paragraph end
+// does not flush). Returns 0 when a command failed, else 1.
+template <typename Runs> inline int takeTextWith(ReaderContext &ctx) {
   Text &t = *ctx.text;
   const std::uint8_t *p = t.in;
   const std::uint8_t *const end = p + windowLeft(t);
@@ -89,7 +91,7 @@ template <typename Runs> inline void takeTextWith(ReaderContext &ctx) {
       if (p == end)
         break;
     }
-    std::uint8_t b = *p;
+    const std::uint8_t b = *p;
     if (b == 0x09) {
       flushOnce();
       out[0] = XYW_TOKEN_TAB;
@@ -108,11 +110,22 @@ template <typename Runs> inline void takeTextWith(ReaderContext &ctx) {
       if (p == end)
         t.carry.lfPending = 1;
       else if (*p == 0x0A)
-        b = *p++;
+        ++p;
+    } else if (b == kCommandOpen) {
+      // The text goes on after a command that ends in this window.
+      ctx.out = out;
+      t.in = p;
+      const int result = runCommand(ctx);
+      out = ctx.out;
+      p = t.in;
+      flushed = false;
+      if (result != 1 || t.cmd.inCommand != 0) {
+        expectRoom(ctx, 0);
+        return result;
+      }
     } else {
       break;
     }
-    t.cmd.lastByte = b;
     if (p == end || out >= limit)
       break;
   }
@@ -120,28 +133,29 @@ template <typename Runs> inline void takeTextWith(ReaderContext &ctx) {
   // One step writes at most a window's run and a few tokens.
   expectRoom(ctx, 0);
   t.in = p;
+  return 1;
 }
 
 // takeTextWith for each way of finding runs, each built for the processor
 // that has its instructions, everything it calls inlined.
-[[gnu::flatten]] void takeTextWords(ReaderContext &ctx) { takeTextWith<WordRuns>(ctx); }
+[[gnu::flatten]] int takeTextWords(ReaderContext &ctx) { return takeTextWith<WordRuns>(ctx); }
 #if defined(XYW_X86)
-__attribute__((target("sse2"), flatten)) void takeTextSse2(ReaderContext &ctx) {
-  takeTextWith<Sse2Runs>(ctx);
+__attribute__((target("sse2"), flatten)) int takeTextSse2(ReaderContext &ctx) {
+  return takeTextWith<Sse2Runs>(ctx);
 }
-__attribute__((target("avx2"), flatten)) void takeTextAvx2(ReaderContext &ctx) {
-  takeTextWith<Avx2Runs>(ctx);
+__attribute__((target("avx2"), flatten)) int takeTextAvx2(ReaderContext &ctx) {
+  return takeTextWith<Avx2Runs>(ctx);
 }
 #endif
 
-void takeText(ReaderContext &ctx) {
+int takeText(ReaderContext &ctx) {
 #if defined(XYW_X86)
   if (ctx.runScan == RunScan::Avx2)
     return takeTextAvx2(ctx);
   if (ctx.runScan == RunScan::Sse2)
     return takeTextSse2(ctx);
 #endif
-  takeTextWords(ctx);
+  return takeTextWords(ctx);
 }
 
 // The byte rules over the current window, from `in` to its end. Sets
@@ -176,7 +190,7 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
       continue;
     }
     if (kTextBytes.text[b]) {
-      takeText(ctx);
+      result = takeText(ctx);
       continue;
     }
     switch (b) {
@@ -184,9 +198,6 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
       consume(t);
       t.carry.hexPending = 1;
       readHexEscape(ctx);
-      break;
-    case kCommandOpen:
-      result = runCommand(ctx);
       break;
     case '~':
       flushPending(ctx);
