@@ -10,19 +10,6 @@ namespace xyw {
 
 namespace {
 
-// Bytes that end or may end the general form's text, or need a look.
-constexpr auto kArgumentStops = [] {
-  struct Table {
-    bool stop[256];
-  } table{};
-  table.stop[kEndOfFile] = true;
-  table.stop[kCommandOpen] = true;
-  table.stop[kCommandClose] = true;
-  table.stop[static_cast<unsigned char>(';')] = true;
-  table.stop[static_cast<unsigned char>(',')] = true;
-  return table;
-}();
-
 // appendArguments for the argument reader's runs: the usual short run,
 // with room for it and the terminator, is copied here without a call.
 inline bool appendRun(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
@@ -150,46 +137,6 @@ Collect collectArguments(ReaderContext &ctx) {
     consume(t);
   t.cmd.argsContinued = 0;
   return Collect::Done;
-}
-
-const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::uint8_t *p,
-                                      const std::uint8_t *end) {
-  // collectArguments over one window, without the copy: every byte it
-  // passes is copied, so the text is the bytes from p to where it stops.
-  const bool isTS = row.form == ArgumentForm::TabStops;
-  const bool isFM = row.form == ArgumentForm::OneByte;
-  const std::uint32_t maxFields = row.maxFields;
-  std::uint32_t fieldCount = 0;
-  bool afterCopiedByte = false;
-  for (;;) {
-    if (p == end)
-      return nullptr;
-    const std::uint8_t b = *p;
-    if (afterCopiedByte) {
-      afterCopiedByte = false;
-      if (b == ',') {
-        ++fieldCount;
-        if (fieldCount < maxFields && isTS) {
-          if (end - p == 1)
-            return nullptr;
-          if (isCapital(p[1]))
-            break;
-        }
-      }
-      if (isFM)
-        fieldCount = maxFields;
-    }
-    if (fieldCount >= maxFields)
-      break;
-    if (b == kEndOfFile || b == kCommandOpen || b == kCommandClose || b == ';')
-      break;
-    ++p;
-    if (!isFM && b != ',')
-      while (p < end && !kArgumentStops.stop[*p])
-        ++p;
-    afterCopiedByte = true;
-  }
-  return *p == kEndOfFile ? nullptr : p;
 }
 
 void beginFootnoteText(ReaderContext &ctx) {

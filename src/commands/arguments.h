@@ -6,6 +6,7 @@
 
 #include "commands/command_table.h"
 #include "reader/context.h"
+#include "scanner/window.h"
 
 namespace xyw {
 
@@ -23,13 +24,64 @@ inline void beginArguments(ReaderContext &ctx) {
 }
 // Continues the general form until the text ends or the window runs out.
 Collect collectArguments(ReaderContext &ctx);
+
+// Bytes that end or may end the general form's text, or need a look.
+inline constexpr auto kArgumentStops = [] {
+  struct Table {
+    bool stop[256];
+  } table{};
+  table.stop[kEndOfFile] = true;
+  table.stop[kCommandOpen] = true;
+  table.stop[kCommandClose] = true;
+  table.stop[static_cast<unsigned char>(';')] = true;
+  table.stop[static_cast<unsigned char>(',')] = true;
+  return table;
+}();
+
 // The end of the general form's text (of the row's kind) that begins at p,
 // when the bytes up to end hold all of it and the byte after it, as
 // collectArguments would take it in one window: the text is [p, result),
 // and a ";" at result goes with it. Null when end comes first, or the text
 // meets the end-of-file byte.
-const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::uint8_t *p,
-                                      const std::uint8_t *end);
+inline const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::uint8_t *p,
+                                             const std::uint8_t *end) {
+  // collectArguments over one window, without the copy: every byte it
+  // passes is copied, so the text is the bytes from p to where it stops.
+  const bool isTS = row.form == ArgumentForm::TabStops;
+  const bool isFM = row.form == ArgumentForm::OneByte;
+  const std::uint32_t maxFields = row.maxFields;
+  std::uint32_t fieldCount = 0;
+  bool afterCopiedByte = false;
+  for (;;) {
+    if (p == end)
+      return nullptr;
+    const std::uint8_t b = *p;
+    if (afterCopiedByte) {
+      afterCopiedByte = false;
+      if (b == ',') {
+        ++fieldCount;
+        if (fieldCount < maxFields && isTS) {
+          if (end - p == 1)
+            return nullptr;
+          if (isCapital(p[1]))
+            break;
+        }
+      }
+      if (isFM)
+        fieldCount = maxFields;
+    }
+    if (fieldCount >= maxFields)
+      break;
+    if (b == kEndOfFile || b == kCommandOpen || b == kCommandClose || b == ';')
+      break;
+    ++p;
+    if (!isFM && b != ',')
+      while (p < end && !kArgumentStops.stop[*p])
+        ++p;
+    afterCopiedByte = true;
+  }
+  return *p == kEndOfFile ? nullptr : p;
+}
 // Starts and continues FN text, which runs to the 0xAF that balances the
 // command's opening 0xAE.
 void beginFootnoteText(ReaderContext &ctx);

@@ -6,6 +6,7 @@
 #include "commands/handlers.h"
 #include "commands/item_reader.h"
 #include "commands/mnemonics.h"
+#include "scanner/window.h"
 
 namespace xyw {
 
@@ -156,9 +157,30 @@ const CommandRow *commandOfKey(std::uint32_t key) {
   return row == 0 ? nullptr : &kCommandTable[row - 1u];
 }
 
+// Of the one-letter keys only "C" has a row.
+constexpr bool onlyCIsOneLetter() {
+  for (const CommandRow &row : kCommandTable)
+    if (row.mnemonic.size() == 1 && row.mnemonic != "C")
+      return false;
+  return true;
+}
+static_assert(onlyCIsOneLetter(), "matchMnemonic takes C as the only one-letter mnemonic");
+
 const std::uint8_t *matchMnemonic(const std::uint8_t *p, const std::uint8_t *end,
                                   const CommandRow **row) {
   constexpr std::uint32_t kLoneC = extendKey(0, 'C');
+  // Most mnemonics are two capitals, the first not C.
+  if (end - p >= 2 && isCapital(p[0]) && p[0] != 'C') {
+    if (!isCapital(p[1])) {
+      *row = nullptr;
+      return p + 1;
+    }
+    const std::uint8_t index = kRowOfKey.row[extendKey(extendKey(0, p[0]), p[1])];
+    if (index != 0) {
+      *row = &kCommandTable[index - 1u];
+      return p + 2;
+    }
+  }
   std::uint32_t key = 0;
   std::uint32_t length = 0;
   for (;;) {

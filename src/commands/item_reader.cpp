@@ -1,11 +1,10 @@
 #include "commands/item_reader.h"
 
-#include <cstring>
-
 #include "commands/arguments.h"
 #include "commands/command_table.h"
 #include "commands/styles.h"
 #include "commands/targets.h"
+#include "platform/bytes.h"
 #include "scanner/window.h"
 #include "tokens/writers.h"
 
@@ -212,7 +211,7 @@ bool readWholeItem(ReaderContext &ctx) {
     return false;
   // Taken: the state the steps leave at the handler's call.
   const auto nameLength = static_cast<std::uint32_t>(nameEnd - name);
-  std::memcpy(c.cmdName, name, nameLength);
+  copyBytes(reinterpret_cast<std::uint8_t *>(c.cmdName), name, nameLength);
   c.cmdName[nameLength] = '\0';
   c.nameLength = static_cast<std::uint8_t>(nameLength);
   c.rowFound = found != nullptr ? 1 : 0;
@@ -221,7 +220,8 @@ bool readWholeItem(ReaderContext &ctx) {
   if (hasArguments) {
     beginArguments(ctx);
     if (argsLength != 0) {
-      std::memcpy(c.cmdArgs + c.cmdArgsLength, argsStart, argsLength);
+      copyBytes(reinterpret_cast<std::uint8_t *>(c.cmdArgs) + c.cmdArgsLength, argsStart,
+                argsLength);
       c.cmdArgsLength += argsLength;
       c.cmdArgs[c.cmdArgsLength] = '\0';
     }

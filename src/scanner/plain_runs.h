@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "reader/context.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -62,29 +63,6 @@ inline const std::uint8_t *plainRunEnd(const std::uint8_t *p, const std::uint8_t
   while (p < end && isPlain(*p))
     ++p;
   return p;
-}
-
-// Copies n bytes (fewer than 16) from `from` to `to` in moves that may
-// overlap one another but stay within the n bytes.
-inline void copyShort(std::uint8_t *to, const std::uint8_t *from, std::size_t n) {
-  if (n >= 8) {
-    std::uint64_t head;
-    std::uint64_t tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + n - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + n - 8, &tail, 8);
-  } else if (n >= 4) {
-    std::uint32_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + n - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + n - 4, &tail, 4);
-  } else {
-    for (std::size_t i = 0; i < n; ++i)
-      to[i] = from[i];
-  }
 }
 
 // Each way of finding plain runs is a struct whose copyRun copies the
