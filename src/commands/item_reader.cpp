@@ -278,13 +278,66 @@ int skipCommand(ReaderContext &ctx, const Item &) {
 
 namespace {
 
+// Calls the item's handler (cmd.handlerResume says whether again) and
+// ends the item, or moves on to passing over the rest of the command.
+// Returns kFailed, kNeedInput when the handler waits for the next window
+// (the step is then Handler), else kDone.
+int callHandler(ReaderContext &ctx) {
+  Text &t = *ctx.text;
+  CommandGroup &c = t.cmd;
+  c.cmdState = 3;
+  int result = c.row->handler(ctx, currentItem(ctx, *c.row));
+  if (result == kNeedInput) {
+    // Only a handler that met the end of the window waits for more.
+    if (windowExhausted(t)) {
+      c.step = CommandStep::Handler;
+      return kNeedInput;
+    }
+    result = kDone;
+  }
+  if (result == kFailed) {
+    endItem(ctx);
+    return kFailed;
+  }
+  if (c.skipNested != 0) {
+    c.skipDepth = 1;
+    c.step = CommandStep::SkipNested;
+  } else {
+    endItem(ctx);
+  }
+  return kDone;
+}
+
 int readItems(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
   if (c.inCommand == 0)
     c.commandOffset = inputOffset(t);
   c.inCommand = 1;
-  int result = kDone;
+  // The usual case first: items whole in the window, one after another,
+  // each read in one pass and handed to its handler. The steps below take
+  // an item the window cuts, or an unusual one, from where it stands.
+  while (c.step == CommandStep::ItemStart) {
+    if (windowExhausted(t))
+      return kDone;
+    const std::uint8_t b = *t.in;
+    // The command's end is taken even with the output full: at the end of
+    // the text no later window would come to close it.
+    if (b == kCommandClose || b == kEndOfFile) {
+      endCommand(ctx);
+      return kDone;
+    }
+    // Between items the call may end once the output is full; the next
+    // call goes on with the next item.
+    if (outputFull(ctx))
+      return kDone;
+    if (!readWholeItem(ctx))
+      break;
+    c.handlerResume = 0;
+    const int result = callHandler(ctx);
+    if (result != kDone)
+      return result == kFailed ? kFailed : kDone;
+  }
   for (;;) {
     // The cases stand in the order of an uncut item, so each step falls
     // into the next without going round the switch; a cut one comes back
@@ -304,8 +357,6 @@ int readItems(ReaderContext &ctx) {
       // call goes on with the next item.
       if (outputFull(ctx))
         return kDone;
-      if (readWholeItem(ctx))
-        goto dispatch;
       // The command's own 0xAE, or a nested one where an item could begin:
       // its 0xAF ends this command too.
       if (b == kCommandOpen)
@@ -387,26 +438,9 @@ int readItems(ReaderContext &ctx) {
       } else {
         c.handlerResume = 0;
       }
-      c.cmdState = 3;
-      result = c.row->handler(ctx, currentItem(ctx, *c.row));
-      if (result == kNeedInput) {
-        // Only a handler that met the end of the window waits for more.
-        if (windowExhausted(t)) {
-          c.step = CommandStep::Handler;
-          return kDone;
-        }
-        result = kDone;
-      }
-      if (result == kFailed) {
-        endItem(ctx);
-        return kFailed;
-      }
-      if (c.skipNested != 0) {
-        c.skipDepth = 1;
-        c.step = CommandStep::SkipNested;
-      } else {
-        endItem(ctx);
-      }
+      const int result = callHandler(ctx);
+      if (result != kDone)
+        return result == kFailed ? kFailed : kDone;
       break;
     }
     case CommandStep::Span:

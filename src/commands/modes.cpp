@@ -24,23 +24,8 @@ constexpr ModeRow kModeTable[21] = {
     {"BI", 0, 0x8003},
 };
 
-// The flag of attribute bit 1, 2, 4 or 8.
-std::uint32_t &flagOf(CharGroup &chars, std::uint32_t bit) {
-  switch (bit) {
-  case 1:
-    return chars.boldOn;
-  case 2:
-    return chars.italicOn;
-  case 4:
-    return chars.underlineOn;
-  default:
-    return chars.dnOn;
-  }
-}
-
 // Switches one attribute on or off, writing a token only when it changes.
-void switchAttribute(ReaderContext &ctx, CharGroup &chars, std::uint32_t bit, bool on) {
-  std::uint32_t &flag = flagOf(chars, bit);
+inline void switchAttribute(ReaderContext &ctx, std::uint32_t &flag, std::uint32_t bit, bool on) {
   if ((flag == 1) == on)
     return;
   writeAttribute(ctx, on ? kOn | bit : bit);
@@ -83,48 +68,81 @@ static_assert([] {
 
 } // namespace
 
-const ModeRow *findMode(const char *name) {
-  // Names of four or more characters match no row.
-  if (name[0] != '\0' && name[1] != '\0' && name[2] != '\0' && name[3] != '\0')
+namespace {
+
+// The row of a name of at most three characters, given as the number its
+// bytes make (the first the lowest), or null.
+const ModeRow *modeOfKey(std::uint32_t packed) {
+  const std::uint32_t first = packed & 0xFF;
+  const int sign = first == '+' ? 0 : first == '-' ? 1 : 2;
+  const std::uint32_t letters = sign == 2 ? packed : packed >> 8;
+  // Exactly two letters.
+  if ((letters & 0xFF) == 0 || (letters & 0xFF00) == 0 || letters > 0xFFFF)
     return nullptr;
-  const int sign = name[0] == '+' ? 0 : name[0] == '-' ? 1 : 2;
-  const char *letters = sign == 2 ? name : name + 1;
-  if (letters[0] == '\0' || letters[1] == '\0' || letters[2] != '\0')
-    return nullptr;
-  const std::uint32_t key = nameKey(letters);
   for (int i = 0; i < 7; ++i)
-    if (kModeKeys.key[i] == key)
+    if (kModeKeys.key[i] == letters)
       return &kModeTable[3 * i + sign];
   return nullptr;
+}
+
+// The flag of attribute bit 1, 2, 4 or 8.
+std::uint32_t &flagOf(CharGroup &chars, std::uint32_t bit) {
+  switch (bit) {
+  case 1:
+    return chars.boldOn;
+  case 2:
+    return chars.italicOn;
+  case 4:
+    return chars.underlineOn;
+  default:
+    return chars.dnOn;
+  }
+}
+
+} // namespace
+
+const ModeRow *findMode(const char *name) {
+  // Names of four or more characters match no row.
+  std::uint32_t packed = 0;
+  for (int i = 0; i < 4 && name[i] != '\0'; ++i) {
+    if (i == 3)
+      return nullptr;
+    packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+  }
+  return modeOfKey(packed);
 }
 
 void applyMode(ReaderContext &ctx, const ModeRow *row) {
   if (row == nullptr)
     return;
   CharGroup &chars = ctx.text->format.chars;
-  if (row->keepOthers == 0)
-    for (std::uint32_t bit = 1; bit <= 8; bit <<= 1)
-      switchAttribute(ctx, chars, bit, false);
-  switch (row->code) {
+  if (row->keepOthers == 0) {
+    switchAttribute(ctx, chars.boldOn, 1, false);
+    switchAttribute(ctx, chars.italicOn, 2, false);
+    switchAttribute(ctx, chars.underlineOn, 4, false);
+    switchAttribute(ctx, chars.dnOn, 8, false);
+  }
+  const std::uint32_t code = row->code;
+  switch (code) {
   case 0x8003:
-    switchAttribute(ctx, chars, 1, true);
-    switchAttribute(ctx, chars, 2, true);
+    switchAttribute(ctx, chars.boldOn, 1, true);
+    switchAttribute(ctx, chars.italicOn, 2, true);
     break;
   case 0x8005:
-    switchAttribute(ctx, chars, 1, true);
-    switchAttribute(ctx, chars, 4, true);
+    switchAttribute(ctx, chars.boldOn, 1, true);
+    switchAttribute(ctx, chars.underlineOn, 4, true);
     break;
   case 0x8001:
   case 0x8002:
   case 0x8004:
   case 0x8008:
-    switchAttribute(ctx, chars, row->code & 0xF, true);
+    switchAttribute(ctx, flagOf(chars, code & 0xF), code & 0xF, true);
     break;
   case 0x0001:
   case 0x0002:
   case 0x0004:
   case 0x0008:
-    switchAttribute(ctx, chars, row->code, false);
+    switchAttribute(ctx, flagOf(chars, code), code, false);
     break;
   default:
     break;
@@ -135,14 +153,18 @@ int handleMD(ReaderContext &ctx, const Item &item) {
   Text &t = *ctx.text;
   // Spaces and "=" are dropped; four significant characters make no mode
   // name at all rather than a cut one.
-  char name[5] = {};
+  char name[4] = {};
+  std::uint32_t packed = 0;
   int kept = 0;
-  for (const char *p = item.args; *p != '\0' && kept < 4; ++p)
-    if (*p != ' ' && *p != '=')
+  for (const char *p = item.args; *p != '\0' && kept < 4; ++p) {
+    if (*p != ' ' && *p != '=') {
+      packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(*p)) << (8 * kept);
       name[kept++] = *p;
+    }
+  }
   if (kept == 4)
     return kDone;
-  const ModeRow *row = findMode(name);
+  const ModeRow *row = modeOfKey(packed);
   if (t.cmd.inStyleDefinition != 0) {
     // A style records its mode; applying the style switches the flags.
     StyleRecord *style = item.target->style;
