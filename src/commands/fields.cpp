@@ -91,11 +91,44 @@ const char *parseNumber(const char *text, double *value) {
 
 } // namespace
 
-double lookupUnit(const char *name) {
+namespace {
+
+// Every unit name is two letters; a name is looked up as the number its
+// two bytes make (the first the lower).
+constexpr std::uint32_t unitKey(const char *name) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(name[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 8;
+}
+
+constexpr auto kUnitKeys = [] {
+  struct Keys {
+    std::uint32_t key[10];
+  } keys{};
+  for (int i = 0; i < 10; ++i)
+    keys.key[i] = unitKey(kUnitTable[i].name);
+  return keys;
+}();
+
+static_assert([] {
   for (const UnitRow &row : kUnitTable)
-    if (std::strcmp(row.name, name) == 0)
-      return row.factor;
+    if (row.name[0] == '\0' || row.name[1] == '\0' || row.name[2] != '\0')
+      return false;
+  return true;
+}());
+
+double unitOfKey(std::uint32_t key) {
+  for (int i = 0; i < 10; ++i)
+    if (kUnitKeys.key[i] == key)
+      return kUnitTable[i].factor;
   return kUnknownUnit;
+}
+
+} // namespace
+
+double lookupUnit(const char *name) {
+  if (name[0] == '\0' || name[1] == '\0' || name[2] != '\0')
+    return kUnknownUnit;
+  return unitOfKey(unitKey(name));
 }
 
 int readMeasurement(double defaultUnit, bool tabMode, const char **cursor, double *number,
@@ -107,11 +140,17 @@ int readMeasurement(double defaultUnit, bool tabMode, const char **cursor, doubl
     return 1;
   double value = 0.0;
   const char *p = parseNumber(text, &value);
-  char unit[3] = {};
-  int unitLength = 0;
-  while (unitLength < 2 && !endsField(*p))
-    unit[unitLength++] = *p++;
-  const double unitFactor = unitLength == 0 ? defaultUnit : lookupUnit(unit);
+  // The unit: up to two bytes; a single byte is no unit name.
+  double unitFactor = defaultUnit;
+  if (!endsField(*p)) {
+    const char first = *p++;
+    if (endsField(*p)) {
+      unitFactor = kUnknownUnit;
+    } else {
+      const char pair[2] = {first, *p++};
+      unitFactor = unitOfKey(unitKey(pair));
+    }
+  }
   if (!tabMode) {
     while (!endsField(*p))
       ++p;
