@@ -2,7 +2,12 @@
 // several windows.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "commands/command_table.h"
 #include "reader/context.h"
@@ -37,6 +42,29 @@ inline constexpr auto kArgumentStops = [] {
   table.stop[static_cast<unsigned char>(',')] = true;
   return table;
 }();
+
+// The first byte from p on that is one of kArgumentStops, or end.
+inline const std::uint8_t *argumentStop(const std::uint8_t *p, const std::uint8_t *end) {
+#if defined(__SSE2__)
+  // 0xAE and 0xAF are the bytes that are 0xAF with their lowest bit set.
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(kEndOfFile)),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8(';'))),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                                  _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(1)),
+                                                 _mm_set1_epi8(static_cast<char>(0xAF)))));
+    const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
+    if (mask != 0)
+      return p + std::countr_zero(mask);
+    p += 16;
+  }
+#endif
+  while (p < end && !kArgumentStops.stop[*p])
+    ++p;
+  return p;
+}
 
 // The end of the general form's text (of the row's kind) that begins at p,
 // when the bytes up to end hold all of it and the byte after it, as
@@ -76,8 +104,7 @@ inline const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::u
       break;
     ++p;
     if (!isFM && b != ',')
-      while (p < end && !kArgumentStops.stop[*p])
-        ++p;
+      p = argumentStop(p, end);
     afterCopiedByte = true;
   }
   return *p == kEndOfFile ? nullptr : p;

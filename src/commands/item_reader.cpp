@@ -210,8 +210,14 @@ bool readWholeItem(ReaderContext &ctx) {
       (c.cmdArgs == nullptr || argsLength >= c.cmdArgsCapacity - c.cmdArgsLength))
     return false;
   // Taken: the state the steps leave at the handler's call.
+  // Short copies move sixteen bytes where the window and the buffer have
+  // them, the bytes past the copy left as the terminator finds them.
   const auto nameLength = static_cast<std::uint32_t>(nameEnd - name);
-  copyBytes(reinterpret_cast<std::uint8_t *>(c.cmdName), name, nameLength);
+  auto *const nameTo = reinterpret_cast<std::uint8_t *>(c.cmdName);
+  if (nameLength < 16 && end - name >= 16)
+    copySixteen(nameTo, name);
+  else
+    copyBytes(nameTo, name, nameLength);
   c.cmdName[nameLength] = '\0';
   c.nameLength = static_cast<std::uint8_t>(nameLength);
   c.rowFound = found != nullptr ? 1 : 0;
@@ -220,8 +226,11 @@ bool readWholeItem(ReaderContext &ctx) {
   if (hasArguments) {
     beginArguments(ctx);
     if (argsLength != 0) {
-      copyBytes(reinterpret_cast<std::uint8_t *>(c.cmdArgs) + c.cmdArgsLength, argsStart,
-                argsLength);
+      auto *const argsTo = reinterpret_cast<std::uint8_t *>(c.cmdArgs) + c.cmdArgsLength;
+      if (argsLength < 16 && end - argsStart >= 16 && c.cmdArgsCapacity - c.cmdArgsLength > 16)
+        copySixteen(argsTo, argsStart);
+      else
+        copyBytes(argsTo, argsStart, argsLength);
       c.cmdArgsLength += argsLength;
       c.cmdArgs[c.cmdArgsLength] = '\0';
     }

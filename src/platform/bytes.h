@@ -31,6 +31,10 @@ inline void copyShort(std::uint8_t *to, const std::uint8_t *from, std::size_t n)
   }
 }
 
+// Sixteen bytes from `from` to `to`: the copy of a shorter run in one move,
+// where both sides have sixteen bytes to spare.
+inline void copySixteen(std::uint8_t *to, const std::uint8_t *from) { std::memcpy(to, from, 16); }
+
 // Copies n bytes of any length.
 inline void copyBytes(std::uint8_t *to, const std::uint8_t *from, std::size_t n) {
   if (n < 16)
