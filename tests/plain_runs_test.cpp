@@ -1,7 +1,7 @@
-// The ways of finding and copying plain runs (eight bytes in a word, SSE2,
-// AVX2) agree with the byte table and with one another: the run's end, its
-// copy, nothing read past the window's end, nothing written past the copy;
-// and whole readings come out the same whichever way the context uses.
+// The ways of finding the stops of plain runs (eight bytes in a word, SSE2,
+// AVX2) agree with the byte table; their copies write the run and nothing
+// past it; and whole readings come out the same whichever way the context
+// uses.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -64,33 +64,42 @@ std::string mixedBytes(std::size_t size, std::uint32_t spacing, std::uint32_t se
   return bytes;
 }
 
-TEST(PlainRuns, EveryWayFindsAndCopiesTheRunExactly) {
-  constexpr std::uint8_t kGuard = 0xA5;
-  for (std::uint32_t spacing : {3u, 17u, 40u, 90u, 300u}) {
-    const std::string source = mixedBytes(700, spacing, spacing);
+TEST(PlainRuns, EveryWayFindsTheStopsOfABlock) {
+  for (std::uint32_t spacing : {2u, 5u, 17u, 90u, 1000u}) {
+    const std::string source = mixedBytes(64 * 40, spacing, spacing);
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(source.data());
     for (RunScan scan : availableScans()) {
       SCOPED_TRACE(nameOf(scan));
-      for (std::size_t from = 0; from < source.size(); from += 1 + from % 7) {
-        for (std::size_t to = from; to <= source.size(); to += 1 + (to - from) / 9) {
-          // The window alone, in a block of its own size, so that a read
-          // past its end is a read past the block (the sanitizers see it).
-          const std::size_t length = to - from;
-          const auto window = std::make_unique<std::uint8_t[]>(length == 0 ? 1 : length);
-          std::memcpy(window.get(), source.data() + from, length);
-          const std::uint8_t *begin = window.get();
-          const std::uint8_t *end = begin + length;
-          const std::uint8_t *expected = begin;
-          while (expected < end && xyw::isPlain(*expected))
-            ++expected;
-          std::vector<std::uint8_t> copy(length + 64, kGuard);
-          const std::uint8_t *stop = xyw::copyPlainRun(scan, begin, end, copy.data());
-          ASSERT_EQ(stop - begin, expected - begin) << "window " << from << " to " << to;
-          const auto run = static_cast<std::size_t>(stop - begin);
-          ASSERT_EQ(0, std::memcmp(copy.data(), begin, run)) << "window " << from << " to " << to;
-          for (std::size_t i = run; i < copy.size(); ++i)
-            ASSERT_EQ(copy[i], kGuard) << "written past the run: window " << from << " to " << to;
-        }
+      for (std::size_t at = 0; at + 64 <= source.size(); at += 61) {
+        std::uint64_t expected = 0;
+        for (int i = 0; i < 64; ++i)
+          if (!xyw::isPlain(bytes[at + i]))
+            expected |= std::uint64_t{1} << i;
+        ASSERT_EQ(xyw::stopsOf(scan, bytes + at), expected) << "block at " << at;
       }
+    }
+  }
+  // Fewer than 64 bytes: the places past them stop too.
+  const std::uint8_t tail[3] = {'a', 0x09, 'b'};
+  EXPECT_EQ(xyw::tailStops(tail, 3), ~std::uint64_t{0} << 3 | 2u);
+  EXPECT_EQ(xyw::tailStops(tail, 0), ~std::uint64_t{0});
+}
+
+TEST(PlainRuns, EveryWayCopiesExactlyTheRun) {
+  constexpr std::uint8_t kGuard = 0xA5;
+  const std::string source = mixedBytes(300, 1000, 3);
+  for (RunScan scan : availableScans()) {
+    SCOPED_TRACE(nameOf(scan));
+    for (std::size_t length = 0; length <= 200; ++length) {
+      // The source alone in a block of its size: a read past it is a read
+      // past the block (the sanitizers see it).
+      const auto from = std::make_unique<std::uint8_t[]>(length == 0 ? 1 : length);
+      std::memcpy(from.get(), source.data(), length);
+      std::vector<std::uint8_t> to(length + 64, kGuard);
+      xyw::copyRun(scan, to.data(), from.get(), length);
+      ASSERT_EQ(0, std::memcmp(to.data(), from.get(), length)) << length;
+      for (std::size_t i = length; i < to.size(); ++i)
+        ASSERT_EQ(to[i], kGuard) << "written past " << length << " bytes";
     }
   }
 }

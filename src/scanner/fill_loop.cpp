@@ -57,16 +57,26 @@ constexpr auto kTextBytes = [] {
   return table;
 }();
 
+// The stops of the 64 bytes from `block` that are at or after `from` (less
+// than 64 bytes on); past the window's end every place is a stop.
+template <typename Stops>
+inline std::uint64_t stopsFrom(const std::uint8_t *block, const std::uint8_t *from,
+                               const std::uint8_t *end) {
+  const auto left = static_cast<std::size_t>(end - block);
+  const std::uint64_t stops = left >= 64 ? Stops::stops(block) : tailStops(block, left);
+  return stops & ~std::uint64_t{0} << (from - block);
+}
+
 // Ordinary text from `in` on: plain runs, tabs and paragraph ends, with
 // their tokens, and the embedded commands between them, until another
 // byte, the end of the window, a full output or a failed command. Between
 // two commands nothing raises a pending flag, so the formatting they gave
 // is flushed once, before the first run or tab after them (a paragraph end
 // does not flush). Returns 0 when a command failed, else 1.
-template <typename Runs> inline int takeTextWith(ReaderContext &ctx) {
+template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
   Text &t = *ctx.text;
   const std::uint8_t *p = t.in;
-  const std::uint8_t *const end = p + windowLeft(t);
+  const std::uint8_t *const end = t.windowEnd;
   const std::uint8_t *const limit = ctx.outStart + kOutputLimit;
   std::uint8_t *out = ctx.out;
   bool flushed = false;
@@ -78,16 +88,24 @@ template <typename Runs> inline int takeTextWith(ReaderContext &ctx) {
       flushed = true;
     }
   };
+  // The stops of the 64 bytes from `block`, those before p left out.
+  const std::uint8_t *block = p;
+  std::uint64_t stops = stopsFrom<Stops>(block, p, end);
   for (;;) {
-    if (isPlain(*p)) {
-      // A Text token: its bytes copied while the run is found, then its
-      // length.
+    while (stops == 0) {
+      block += 64;
+      stops = stopsFrom<Stops>(block, block, end);
+    }
+    const std::uint8_t *const stop = block + std::countr_zero(stops);
+    if (stop != p) {
+      // The plain run up to the stop is a Text token.
       flushOnce();
-      const std::uint8_t *run = p;
-      p = Runs::copyRun(p, end, out + 5);
-      const auto count = static_cast<std::uint32_t>(p - run);
+      const auto count = static_cast<std::uint32_t>(stop - p);
       out[0] = XYW_TOKEN_TEXT;
-      out = storeU32(out + 1, count) + count;
+      out = storeU32(out + 1, count);
+      Stops::copy(out, p, count);
+      out += count;
+      p = stop;
       if (p == end)
         break;
     }
@@ -123,11 +141,23 @@ template <typename Runs> inline int takeTextWith(ReaderContext &ctx) {
         expectRoom(ctx, 0);
         return result;
       }
+      if (p == end || out >= limit)
+        break;
+      block = p;
+      stops = stopsFrom<Stops>(block, p, end);
+      continue;
     } else {
       break;
     }
     if (p == end || out >= limit)
       break;
+    // The stops after p: the rest of this block's, or the next block's.
+    if (p - block < 64) {
+      stops &= ~std::uint64_t{0} << (p - block);
+    } else {
+      block = p;
+      stops = stopsFrom<Stops>(block, p, end);
+    }
   }
   ctx.out = out;
   // One step writes at most a window's run and a few tokens.
@@ -138,13 +168,13 @@ template <typename Runs> inline int takeTextWith(ReaderContext &ctx) {
 
 // takeTextWith for each way of finding runs, each built for the processor
 // that has its instructions, everything it calls inlined.
-[[gnu::flatten]] int takeTextWords(ReaderContext &ctx) { return takeTextWith<WordRuns>(ctx); }
+[[gnu::flatten]] int takeTextWords(ReaderContext &ctx) { return takeTextWith<WordStops>(ctx); }
 #if defined(XYW_X86)
 __attribute__((target("sse2"), flatten)) int takeTextSse2(ReaderContext &ctx) {
-  return takeTextWith<Sse2Runs>(ctx);
+  return takeTextWith<Sse2Stops>(ctx);
 }
 __attribute__((target("avx2"), flatten)) int takeTextAvx2(ReaderContext &ctx) {
-  return takeTextWith<Avx2Runs>(ctx);
+  return takeTextWith<Avx2Stops>(ctx);
 }
 #endif
 

@@ -2,16 +2,26 @@
 
 namespace xyw {
 
-const std::uint8_t *copyPlainRun(RunScan scan, const std::uint8_t *p, const std::uint8_t *end,
-                                 std::uint8_t *to) {
+std::uint64_t stopsOf(RunScan scan, const std::uint8_t *p) {
 #if defined(XYW_X86)
   if (scan == RunScan::Avx2)
-    return Avx2Runs::copyRun(p, end, to);
+    return Avx2Stops::stops(p);
   if (scan == RunScan::Sse2)
-    return Sse2Runs::copyRun(p, end, to);
+    return Sse2Stops::stops(p);
 #endif
   static_cast<void>(scan);
-  return WordRuns::copyRun(p, end, to);
+  return WordStops::stops(p);
+}
+
+void copyRun(RunScan scan, std::uint8_t *to, const std::uint8_t *from, std::size_t n) {
+#if defined(XYW_X86)
+  if (scan == RunScan::Avx2)
+    return Avx2Stops::copy(to, from, n);
+  if (scan == RunScan::Sse2)
+    return Sse2Stops::copy(to, from, n);
+#endif
+  static_cast<void>(scan);
+  WordStops::copy(to, from, n);
 }
 
 RunScan runScanOfProcessor() {

@@ -1,8 +1,12 @@
 // Plain bytes: those that simply join the pending text run, 0x1F to 0x7F
-// but "~". Most of a document is such runs, so they are found and copied
-// many bytes at a time: 32 with AVX2, 16 with SSE2 (every x86-64 processor
-// has it; on 32-bit x86 both are used only where the processor has them,
-// as the context's `runScan` says), else eight in a 64-bit word.
+// but "~". Every other byte stops a run. Most of a document is plain runs,
+// so the scanner takes the stops of 64 bytes at a time as the bits of a
+// mask and walks from one stop to the next through the mask: the next
+// stop's place does not wait for a load, and a block's bytes are looked at
+// once however many stops it holds. The mask is made with AVX2 or SSE2
+// (every x86-64 processor has SSE2; on 32-bit x86 either is used only where
+// the processor has it, as the context's `runScan` says), else eight bytes
+// at a time in a 64-bit word.
 #pragma once
 
 #include <bit>
@@ -31,52 +35,51 @@ inline constexpr auto kPlainBytes = [] {
 
 inline bool isPlain(std::uint8_t b) { return kPlainBytes.plain[b]; }
 
-// The bytes of the eight at p that are not plain (at or above 0x80, below
-// 0x1F, or "~"), as their high bits: zero when all are plain. A borrow only
-// runs upward from a byte that is not plain, so the lowest bit set marks
-// the first such byte.
-inline std::uint64_t nonPlainBits(const std::uint8_t *p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHigh = 0x8080808080808080u;
-  const std::uint64_t below = (v - kOnes * 0x1F) & ~v;
-  const std::uint64_t tilde = v ^ (kOnes * '~');
-  const std::uint64_t isTilde = (tilde - kOnes) & ~tilde;
-  return (v | below | isTilde) & kHigh;
+// The stops among the `count` bytes at p (fewer than 64), one byte at a
+// time, with every place from `count` on a stop as well: the end of the
+// window stops a run.
+inline std::uint64_t tailStops(const std::uint8_t *p, std::size_t count) {
+  std::uint64_t stops = ~std::uint64_t{0} << count;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!isPlain(p[i]))
+      stops |= std::uint64_t{1} << i;
+  return stops;
 }
 
-// The first byte from p on that is not plain, or end, eight bytes at a
-// time. Reads nothing at or past end.
-inline const std::uint8_t *plainRunEnd(const std::uint8_t *p, const std::uint8_t *end) {
-  while (end - p >= 8) {
-    const std::uint64_t bits = nonPlainBits(p);
-    if (bits != 0) {
-      // On a little-endian host the first byte is the lowest; elsewhere the
-      // bytes are taken one at a time below.
-      if constexpr (std::endian::native == std::endian::little)
-        return p + std::countr_zero(bits) / 8;
-      break;
-    }
-    p += 8;
+// Each way of finding stops is a struct with
+//   stops(p): the stops among the 64 bytes at p, bit i for p[i];
+//   copy(to, from, n): n bytes copied, nothing written past them.
+// The text loop is instantiated with one of them inside a function built
+// for its instructions (see fill_loop.cpp).
+
+struct WordStops {
+  // The high bit of each of the eight bytes at p that is not plain: at or
+  // above 0x80, below 0x1F (adding 0x61 to its low seven bits leaves their
+  // high bit clear), or "~" (zero once 0x7E is taken away).
+  static std::uint64_t highBits(const std::uint8_t *p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHigh = kOnes * 0x80;
+    constexpr std::uint64_t kLow = kOnes * 0x7F;
+    const std::uint64_t below = ~((v & kLow) + kOnes * 0x61) & kHigh;
+    const std::uint64_t x = v ^ (kOnes * '~');
+    const std::uint64_t tilde = ~(((x & kLow) + kLow) | x) & kHigh;
+    return (v & kHigh) | below | tilde;
   }
-  while (p < end && isPlain(*p))
-    ++p;
-  return p;
-}
-
-// Each way of finding plain runs is a struct whose copyRun copies the
-// plain run at p to `to` and returns its end: the first byte from p on that
-// is not plain, or end. It reads nothing at or past end and writes nothing
-// past the run's copy. A loop over runs is instantiated with one of them
-// inside a function built for its instructions (see fill_loop.cpp).
-
-struct WordRuns {
-  static const std::uint8_t *copyRun(const std::uint8_t *p, const std::uint8_t *end,
-                                     std::uint8_t *to) {
-    const std::uint8_t *const stop = plainRunEnd(p, end);
-    std::memcpy(to, p, static_cast<std::size_t>(stop - p));
-    return stop;
+  static std::uint64_t stops(const std::uint8_t *p) {
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 8; ++i) {
+      std::uint64_t bits = highBits(p + 8 * i);
+      if constexpr (std::endian::native == std::endian::big)
+        bits = __builtin_bswap64(bits);
+      // Bit 7 of byte j to bit j.
+      mask |= ((bits >> 7) * 0x0102040810204080u >> 56) << (8 * i);
+    }
+    return mask;
+  }
+  static void copy(std::uint8_t *to, const std::uint8_t *from, std::size_t n) {
+    copyBytes(to, from, n);
   }
 };
 
@@ -92,16 +95,15 @@ struct WordRuns {
 #define XYW_AVX2_FUNCTION __attribute__((target("avx2"))) inline
 
 // A byte is plain when, as a signed byte, it is above 0x1E (0x80 and above
-// are negative) and not "~": these give the lanes below 0x1F or equal to
-// "~" as the bits of a mask.
-XYW_SSE2_FUNCTION std::uint32_t stopBits(const std::uint8_t *p) {
+// are negative) and not "~": the lanes below 0x1F or equal to "~" stop.
+XYW_SSE2_FUNCTION std::uint32_t stopBits16(const std::uint8_t *p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
   const __m128i stops =
       _mm_or_si128(_mm_cmpgt_epi8(_mm_set1_epi8(0x1F), v), _mm_cmpeq_epi8(v, _mm_set1_epi8('~')));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(stops));
 }
 
-XYW_AVX2_FUNCTION std::uint32_t stopBitsAvx2(const std::uint8_t *p) {
+XYW_AVX2_FUNCTION std::uint32_t stopBits32(const std::uint8_t *p) {
   const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
   const __m256i stops = _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x1F), v),
                                         _mm256_cmpeq_epi8(v, _mm256_set1_epi8('~')));
@@ -113,96 +115,50 @@ XYW_SSE2_FUNCTION void copy16(std::uint8_t *to, const std::uint8_t *from) {
                    _mm_loadu_si128(reinterpret_cast<const __m128i *>(from)));
 }
 
-XYW_AVX2_FUNCTION void copy32(std::uint8_t *to, const std::uint8_t *from) {
-  _mm256_storeu_si256(reinterpret_cast<__m256i *>(to),
-                      _mm256_loadu_si256(reinterpret_cast<const __m256i *>(from)));
+// n bytes as sixteen-byte moves: up to 64 bytes, four moves placed so that
+// they cover the n bytes and stay within them, whatever n is.
+XYW_SSE2_FUNCTION void copyVectors(std::uint8_t *to, const std::uint8_t *from, std::size_t n) {
+  if (n < 16) {
+    copyShort(to, from, n);
+    return;
+  }
+  if (n > 64) {
+    std::memcpy(to, from, n);
+    return;
+  }
+  const std::size_t last = n - 16;
+  const std::size_t second = last < 16 ? last : 16;
+  const std::size_t third = last < 32 ? last : 32;
+  copy16(to, from);
+  copy16(to + second, from + second);
+  copy16(to + third, from + third);
+  copy16(to + last, from + last);
 }
 
-// Once a whole vector of the run has been copied, the run's last bytes are
-// the vector that ends with it, laid over what was copied already.
-struct Sse2Runs {
-  XYW_SSE2_FUNCTION static const std::uint8_t *copyRun(const std::uint8_t *p,
-                                                       const std::uint8_t *end, std::uint8_t *to) {
-    const std::uint8_t *const start = p;
-    if (end - p < 16) {
-      const std::uint8_t *const stop = plainRunEnd(p, end);
-      copyShort(to, p, static_cast<std::size_t>(stop - p));
-      return stop;
-    }
-    std::uint32_t stops = stopBits(p);
-    if (stops != 0) {
-      const auto length = static_cast<std::size_t>(std::countr_zero(stops));
-      copyShort(to, p, length);
-      return p + length;
-    }
-    for (;;) {
-      copy16(to + (p - start), p);
-      p += 16;
-      if (end - p < 16)
-        break;
-      stops = stopBits(p);
-      if (stops != 0) {
-        const std::uint8_t *const stop = p + std::countr_zero(stops);
-        copy16(to + (stop - start) - 16, stop - 16);
-        return stop;
-      }
-    }
-    const std::uint8_t *const stop = plainRunEnd(p, end);
-    copy16(to + (stop - start) - 16, stop - 16);
-    return stop;
+struct Sse2Stops {
+  XYW_SSE2_FUNCTION static std::uint64_t stops(const std::uint8_t *p) {
+    return std::uint64_t{stopBits16(p)} | std::uint64_t{stopBits16(p + 16)} << 16 |
+           std::uint64_t{stopBits16(p + 32)} << 32 | std::uint64_t{stopBits16(p + 48)} << 48;
+  }
+  XYW_SSE2_FUNCTION static void copy(std::uint8_t *to, const std::uint8_t *from, std::size_t n) {
+    copyVectors(to, from, n);
   }
 };
 
-struct Avx2Runs {
-  XYW_AVX2_FUNCTION static const std::uint8_t *copyRun(const std::uint8_t *p,
-                                                       const std::uint8_t *end, std::uint8_t *to) {
-    const std::uint8_t *const start = p;
-    if (end - p < 32) {
-      const std::uint8_t *const stop = plainRunEnd(p, end);
-      const auto length = static_cast<std::size_t>(stop - p);
-      if (length >= 16) {
-        copy16(to, p);
-        copy16(to + length - 16, stop - 16);
-      } else {
-        copyShort(to, p, length);
-      }
-      return stop;
-    }
-    std::uint32_t stops = stopBitsAvx2(p);
-    if (stops != 0) {
-      const auto length = static_cast<std::size_t>(std::countr_zero(stops));
-      if (length >= 16) {
-        copy16(to, p);
-        copy16(to + length - 16, p + length - 16);
-      } else {
-        copyShort(to, p, length);
-      }
-      return p + length;
-    }
-    for (;;) {
-      copy32(to + (p - start), p);
-      p += 32;
-      if (end - p < 32)
-        break;
-      stops = stopBitsAvx2(p);
-      if (stops != 0) {
-        const std::uint8_t *const stop = p + std::countr_zero(stops);
-        copy32(to + (stop - start) - 32, stop - 32);
-        return stop;
-      }
-    }
-    const std::uint8_t *const stop = plainRunEnd(p, end);
-    copy32(to + (stop - start) - 32, stop - 32);
-    return stop;
+struct Avx2Stops {
+  XYW_AVX2_FUNCTION static std::uint64_t stops(const std::uint8_t *p) {
+    return std::uint64_t{stopBits32(p)} | std::uint64_t{stopBits32(p + 32)} << 32;
+  }
+  XYW_AVX2_FUNCTION static void copy(std::uint8_t *to, const std::uint8_t *from, std::size_t n) {
+    copyVectors(to, from, n);
   }
 };
 
 #endif
 
-// Through the way the context was given (each way compiled for its own
-// instructions, out of line): for the tests.
-const std::uint8_t *copyPlainRun(RunScan scan, const std::uint8_t *p, const std::uint8_t *end,
-                                 std::uint8_t *to);
+// For the tests: each way's stops of the 64 bytes at p, and its copy.
+std::uint64_t stopsOf(RunScan scan, const std::uint8_t *p);
+void copyRun(RunScan scan, std::uint8_t *to, const std::uint8_t *from, std::size_t n);
 
 // The best way this processor has.
 RunScan runScanOfProcessor();
