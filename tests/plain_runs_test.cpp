@@ -21,10 +21,12 @@ using xyw::RunScan;
 std::vector<RunScan> availableScans() {
   std::vector<RunScan> scans{RunScan::Words};
   const RunScan best = xyw::runScanOfProcessor();
-  if (best == RunScan::Sse2 || best == RunScan::Avx2)
+  if (best != RunScan::Words)
     scans.push_back(RunScan::Sse2);
-  if (best == RunScan::Avx2)
+  if (best == RunScan::Avx2 || best == RunScan::Avx512)
     scans.push_back(RunScan::Avx2);
+  if (best == RunScan::Avx512)
+    scans.push_back(RunScan::Avx512);
   return scans;
 }
 
@@ -36,6 +38,8 @@ const char *nameOf(RunScan scan) {
     return "sse2";
   case RunScan::Avx2:
     return "avx2";
+  case RunScan::Avx512:
+    return "avx512";
   }
   return "?";
 }

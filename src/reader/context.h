@@ -341,9 +341,10 @@ struct Document {
 // How the scanner finds and copies plain runs: chosen from the processor
 // when the context is allocated.
 enum class RunScan : std::uint8_t {
-  Words, // eight bytes at a time in a 64-bit word
-  Sse2,  // sixteen at a time
-  Avx2,  // thirty-two at a time
+  Words,  // eight bytes at a time in a 64-bit word
+  Sse2,   // sixteen at a time
+  Avx2,   // thirty-two at a time
+  Avx512, // 64 at a time, copies with masks (x86-64)
 };
 
 } // namespace xyw

@@ -177,8 +177,17 @@ __attribute__((target("avx2"), flatten)) int takeTextAvx2(ReaderContext &ctx) {
   return takeTextWith<Avx2Stops>(ctx);
 }
 #endif
+#if defined(__x86_64__)
+__attribute__((target("avx512bw,avx512vl,bmi2"), flatten)) int takeTextAvx512(ReaderContext &ctx) {
+  return takeTextWith<Avx512Stops>(ctx);
+}
+#endif
 
 int takeText(ReaderContext &ctx) {
+#if defined(__x86_64__)
+  if (ctx.runScan == RunScan::Avx512)
+    return takeTextAvx512(ctx);
+#endif
 #if defined(XYW_X86)
   if (ctx.runScan == RunScan::Avx2)
     return takeTextAvx2(ctx);

@@ -154,6 +154,29 @@ struct Avx2Stops {
   }
 };
 
+#if defined(__x86_64__)
+
+#define XYW_AVX512_FUNCTION __attribute__((target("avx512bw,avx512vl,bmi2"))) inline
+
+// One compare for the 64 bytes; a run of up to 64 bytes copied with one
+// masked load and store, whatever its length.
+struct Avx512Stops {
+  XYW_AVX512_FUNCTION static std::uint64_t stops(const std::uint8_t *p) {
+    const __m512i v = _mm512_loadu_si512(p);
+    return _mm512_cmpgt_epi8_mask(_mm512_set1_epi8(0x1F), v) |
+           _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('~'));
+  }
+  XYW_AVX512_FUNCTION static void copy(std::uint8_t *to, const std::uint8_t *from, std::size_t n) {
+    if (n > 64) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    const __mmask64 bytes = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(n));
+    _mm512_mask_storeu_epi8(to, bytes, _mm512_maskz_loadu_epi8(bytes, from));
+  }
+};
+
+#endif
 #endif
 
 // For the tests: each way's stops of the 64 bytes at p, and its copy.
