@@ -163,7 +163,8 @@ Collect passNested(ReaderContext &ctx) {
 }
 
 // The usual item, all of it in the window: read up to its handler's call
-// as the steps read it, leaving the reader at the Dispatch step. Returns
+// as the steps read it (the step stays ItemStart: the caller calls the
+// handler, as the Dispatch step would). Returns
 // false, with nothing read, when the window ends before the byte after
 // the item's argument text, or the item is not a usual one (a tab span,
 // FN text, an end-of-file byte, an argument buffer that must grow): the
@@ -220,11 +221,10 @@ bool readWholeItem(ReaderContext &ctx) {
     copyBytes(nameTo, name, nameLength);
   c.cmdName[nameLength] = '\0';
   c.nameLength = static_cast<std::uint8_t>(nameLength);
-  c.rowFound = found != nullptr ? 1 : 0;
-  c.loneC = 0;
   c.row = &row;
+  // The rest of the item's state is as endItem left it: no fields counted,
+  // nothing pending.
   if (hasArguments) {
-    beginArguments(ctx);
     if (argsLength != 0) {
       auto *const argsTo = reinterpret_cast<std::uint8_t *>(c.cmdArgs) + c.cmdArgsLength;
       if (argsLength < 16 && end - argsStart >= 16 && c.cmdArgsCapacity - c.cmdArgsLength > 16)
@@ -235,8 +235,6 @@ bool readWholeItem(ReaderContext &ctx) {
       c.cmdArgs[c.cmdArgsLength] = '\0';
     }
   }
-  c.cmdState = 1;
-  c.step = CommandStep::Dispatch;
   t.in = p;
   return true;
 }

@@ -16,18 +16,24 @@ void writeText(ReaderContext &ctx, const void *bytes, std::uint32_t count) {
 
 void writeParaEnd(ReaderContext &ctx) {
   expectRoom(ctx, 1);
-  putU8(ctx, XYW_TOKEN_PARA_END);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_PARA_END);
+  ctx.out = p;
 }
 
 void writePageBreak(ReaderContext &ctx) {
   expectRoom(ctx, 1);
-  putU8(ctx, XYW_TOKEN_PAGE_BREAK);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_PAGE_BREAK);
+  ctx.out = p;
 }
 
 void writeTab(ReaderContext &ctx) {
   expectRoom(ctx, 2);
-  putU8(ctx, XYW_TOKEN_TAB);
-  putU8(ctx, 0);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_TAB);
+  p = storeU8(p, 0);
+  ctx.out = p;
 }
 
 void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size) {
@@ -40,32 +46,40 @@ void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size) {
 
 void writeColor(ReaderContext &ctx, std::uint32_t which, std::uint32_t color) {
   expectRoom(ctx, 6);
-  putU8(ctx, XYW_TOKEN_COLOR);
-  putU8(ctx, which);
-  putU32(ctx, color);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_COLOR);
+  p = storeU8(p, which);
+  p = storeU32(p, color);
+  ctx.out = p;
 }
 
 void writeParaIndent(ReaderContext &ctx, double left, double right, double firstLine,
                      std::uint8_t alignment) {
   expectRoom(ctx, 14);
-  putU8(ctx, XYW_TOKEN_PARA_INDENT);
-  putI32(ctx, left);
-  putI32(ctx, right);
-  putI32(ctx, firstLine);
-  putU8(ctx, alignment);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_PARA_INDENT);
+  p = storeI32(p, left);
+  p = storeI32(p, right);
+  p = storeI32(p, firstLine);
+  p = storeU8(p, alignment);
+  ctx.out = p;
 }
 
 void writeParaSpacing(ReaderContext &ctx, double spacing) {
   expectRoom(ctx, 9);
-  putU8(ctx, XYW_TOKEN_PARA_SPACING);
-  putU32(ctx, 0);
-  putI32(ctx, spacing);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_PARA_SPACING);
+  p = storeU32(p, 0);
+  p = storeI32(p, spacing);
+  ctx.out = p;
 }
 
 void writeLineSpacing(ReaderContext &ctx, std::uint8_t code) {
   expectRoom(ctx, 2);
-  putU8(ctx, XYW_TOKEN_LINE_SPACING);
-  putU8(ctx, code);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_LINE_SPACING);
+  p = storeU8(p, code);
+  ctx.out = p;
 }
 
 void writeTabStops(ReaderContext &ctx, const ParaGroup &tabs) {
@@ -77,102 +91,122 @@ void writeTabStops(ReaderContext &ctx, const ParaGroup &tabs) {
   if (count > kMaxTabs)
     count = kMaxTabs;
   expectRoom(ctx, 5 + 5 * static_cast<std::uint64_t>(count));
-  putU8(ctx, XYW_TOKEN_TAB_STOPS);
-  putU32(ctx, static_cast<std::uint32_t>(count));
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_TAB_STOPS);
+  p = storeU32(p, static_cast<std::uint32_t>(count));
   for (int i = 0; i < count; ++i) {
-    putU8(ctx, tabs.tabTypes[i]);
-    putI32(ctx, tabs.tabPositions[i]);
+    p = storeU8(p, tabs.tabTypes[i]);
+    p = storeI32(p, tabs.tabPositions[i]);
   }
+  ctx.out = p;
 }
 
 void writePageLayoutValues(ReaderContext &ctx, const std::int32_t values[6]) {
   expectRoom(ctx, 34);
-  putU8(ctx, XYW_TOKEN_PAGE_LAYOUT);
-  putU8(ctx, 2);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_PAGE_LAYOUT);
+  p = storeU8(p, 2);
   for (int i = 0; i < 6; ++i)
-    putU32(ctx, static_cast<std::uint32_t>(values[i]));
-  putU32(ctx, 0xFFFFFFFFu);
-  putU32(ctx, 0xFFFFFFFFu);
+    p = storeU32(p, static_cast<std::uint32_t>(values[i]));
+  p = storeU32(p, 0xFFFFFFFFu);
+  p = storeU32(p, 0xFFFFFFFFu);
+  ctx.out = p;
 }
 
 void writeStreamReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t pages,
                           std::uint32_t number) {
   expectRoom(ctx, 7);
-  putU8(ctx, XYW_TOKEN_REFERENCE);
-  putU8(ctx, kind);
-  putU8(ctx, pages);
-  putU32(ctx, number);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_REFERENCE);
+  p = storeU8(p, kind);
+  p = storeU8(p, pages);
+  p = storeU32(p, number);
+  ctx.out = p;
 }
 
 void writeFieldReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t format,
                          std::uint32_t fieldSize) {
   expectRoom(ctx, 3 + std::uint64_t{fieldSize});
-  putU8(ctx, XYW_TOKEN_REFERENCE);
-  putU8(ctx, kind);
-  putU8(ctx, format);
-  std::memset(ctx.out, 0x0B, fieldSize);
-  ctx.out += fieldSize;
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_REFERENCE);
+  p = storeU8(p, kind);
+  p = storeU8(p, format);
+  std::memset(p, 0x0B, fieldSize);
+  p += fieldSize;
+  ctx.out = p;
 }
 
 void writeColumnBreak(ReaderContext &ctx) {
   expectRoom(ctx, 1);
-  putU8(ctx, XYW_TOKEN_COLUMN_BREAK);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_COLUMN_BREAK);
+  ctx.out = p;
 }
 
 void writeColumns(ReaderContext &ctx, const std::uint32_t *measures, std::uint32_t count,
                   std::uint32_t halfGutterA, std::uint32_t etValue, std::uint32_t halfGutterB,
                   std::uint32_t eeValue, std::uint32_t lead, std::uint8_t tableFlag) {
   expectRoom(ctx, 26 + 4 * std::uint64_t{count});
-  putU8(ctx, XYW_TOKEN_COLUMNS);
-  putU32(ctx, count);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_COLUMNS);
+  p = storeU32(p, count);
   for (std::uint32_t i = 0; i < count; ++i)
-    putU32(ctx, measures[i]);
-  putU32(ctx, halfGutterA);
-  putU32(ctx, etValue);
-  putU32(ctx, halfGutterB);
-  putU32(ctx, eeValue);
-  putU32(ctx, lead);
-  putU8(ctx, tableFlag);
+    p = storeU32(p, measures[i]);
+  p = storeU32(p, halfGutterA);
+  p = storeU32(p, etValue);
+  p = storeU32(p, halfGutterB);
+  p = storeU32(p, eeValue);
+  p = storeU32(p, lead);
+  p = storeU8(p, tableFlag);
+  ctx.out = p;
 }
 
 void writeColumnsEnd(ReaderContext &ctx) {
   expectRoom(ctx, 5);
-  putU8(ctx, XYW_TOKEN_COLUMNS);
-  putU32(ctx, 0);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_COLUMNS);
+  p = storeU32(p, 0);
+  ctx.out = p;
 }
 
 void writeTable(ReaderContext &ctx, const std::uint32_t *widths, std::uint32_t count,
                 std::uint8_t flags, std::uint32_t gutter) {
   expectRoom(ctx, 10 + 4 * std::uint64_t{count});
-  putU8(ctx, XYW_TOKEN_TABLE);
-  putU32(ctx, count);
-  putU8(ctx, flags);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_TABLE);
+  p = storeU32(p, count);
+  p = storeU8(p, flags);
   for (std::uint32_t i = 0; i < count; ++i)
-    putU32(ctx, widths[i]);
-  putU32(ctx, gutter);
+    p = storeU32(p, widths[i]);
+  p = storeU32(p, gutter);
+  ctx.out = p;
 }
 
 void writeTableCount(ReaderContext &ctx, std::uint32_t count) {
   expectRoom(ctx, 5);
-  putU8(ctx, XYW_TOKEN_TABLE);
-  putU32(ctx, count);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_TABLE);
+  p = storeU32(p, count);
+  ctx.out = p;
 }
 
 void writeGraphic(ReaderContext &ctx, const char *name, std::uint32_t length, std::int32_t width,
                   std::int32_t height) {
   expectRoom(ctx, 58 + std::uint64_t{length});
-  putU8(ctx, XYW_TOKEN_GRAPHIC);
-  std::memcpy(ctx.out, name, length);
-  ctx.out += length;
-  putU8(ctx, 0);
-  putU32(ctx, static_cast<std::uint32_t>(width));
-  putU32(ctx, static_cast<std::uint32_t>(height));
-  putU32(ctx, 1);
-  putU32(ctx, 0);
-  putU32(ctx, 100);
-  putU32(ctx, 100);
+  std::uint8_t *p = ctx.out;
+  p = storeU8(p, XYW_TOKEN_GRAPHIC);
+  std::memcpy(p, name, length);
+  p += length;
+  p = storeU8(p, 0);
+  p = storeU32(p, static_cast<std::uint32_t>(width));
+  p = storeU32(p, static_cast<std::uint32_t>(height));
+  p = storeU32(p, 1);
+  p = storeU32(p, 0);
+  p = storeU32(p, 100);
+  p = storeU32(p, 100);
   for (int i = 0; i < 8; ++i)
-    putU32(ctx, 0);
+    p = storeU32(p, 0);
+  ctx.out = p;
 }
 
 void writeDecimalText(ReaderContext &ctx, std::int32_t value) {

@@ -11,8 +11,9 @@
 
 namespace xyw {
 
-// Little-endian into p; the stores go through a local pointer so that the
-// compiler merges them and keeps ctx.out in a register.
+// Little-endian into p. Every writer stores through a local cursor and
+// sets ctx.out once: a byte stored through ctx.out itself could be ctx.out,
+// as far as the compiler knows, which would then be loaded again.
 inline std::uint8_t *storeU32(std::uint8_t *p, std::uint32_t value) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(p, &value, 4);
@@ -25,13 +26,10 @@ inline std::uint8_t *storeU32(std::uint8_t *p, std::uint32_t value) {
   return p + 4;
 }
 
-inline void putU8(ReaderContext &ctx, std::uint32_t value) {
-  std::uint8_t *p = ctx.out;
+inline std::uint8_t *storeU8(std::uint8_t *p, std::uint32_t value) {
   *p = static_cast<std::uint8_t>(value);
-  ctx.out = p + 1;
+  return p + 1;
 }
-
-inline void putU32(ReaderContext &ctx, std::uint32_t value) { ctx.out = storeU32(ctx.out, value); }
 
 // Twips held as doubles become 32-bit integers by truncation toward zero.
 // Values beyond the 32-bit range (from hostile measurements) saturate
@@ -46,8 +44,8 @@ inline std::int32_t truncateToInt(double value) {
   return static_cast<std::int32_t>(value);
 }
 
-inline void putI32(ReaderContext &ctx, double value) {
-  putU32(ctx, static_cast<std::uint32_t>(truncateToInt(value)));
+inline std::uint8_t *storeI32(std::uint8_t *p, double value) {
+  return storeU32(p, static_cast<std::uint32_t>(truncateToInt(value)));
 }
 
 inline std::uint32_t outputLength(const ReaderContext &ctx) {
