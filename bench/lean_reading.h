@@ -40,10 +40,10 @@ struct Lean {
 };
 
 // The host cycle of one document's main text through the host driver,
-// output discarded.
-inline Lean readOnce(const std::string &document) {
+// output discarded; the stream reads ahead when asked (ViewStream).
+inline Lean readOnce(const std::string &document, bool readAhead = false) {
   static PlainHost host;
-  xyw::shapes::ViewStream stream(document);
+  xyw::shapes::ViewStream stream(document, readAhead);
   xyw::host::FontTable fonts;
   xyw::host::ReadOptions options;
   options.maxCalls = ~std::uint64_t{0};

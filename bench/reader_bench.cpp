@@ -57,13 +57,13 @@ const std::string &documentFor(const std::string &key, const std::function<std::
 }
 
 void runReading(benchmark::State &state, const std::string &document, double items,
-                bool mustComplete) {
+                bool mustComplete, bool readAhead = false) {
   const double copyRate = memcpySecondsPerByte(document);
   double seconds = 0;
   std::uint64_t output = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    const Lean lean = readOnce(document);
+    const Lean lean = readOnce(document, readAhead);
     seconds += std::chrono::duration<double>(Clock::now() - start).count();
     if (mustComplete && !lean.ok) {
       state.SkipWithError("the reading did not complete");
@@ -93,6 +93,15 @@ void BM_Shape(benchmark::State &state, Maker make, const char *name) {
   runReading(state, doc, 0, true);
 }
 
+// The same through a host whose stream reads ahead: what a document that
+// does not fit the caches costs once the host's memory is not waited for.
+void BM_ReadAhead(benchmark::State &state, Maker make, const char *name) {
+  const auto size = static_cast<std::size_t>(state.range(0));
+  const std::string &doc =
+      documentFor(std::string(name) + std::to_string(size), [&] { return make(size); });
+  runReading(state, doc, 0, true, true);
+}
+
 constexpr std::int64_t kMB = 1 << 20;
 
 BENCHMARK_CAPTURE(BM_Shape, prose, &xyw::shapes::prose, "prose")
@@ -115,6 +124,10 @@ BENCHMARK_CAPTURE(BM_Shape, translated, &xyw::shapes::translated, "translated")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Shape, notes, &xyw::shapes::manyNotes, "notes")
     ->Arg(kMB)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAhead, prose, &xyw::shapes::prose, "prose")
+    ->Arg(kMB)
+    ->Arg(64 * kMB)
     ->Unit(benchmark::kMillisecond);
 
 // Hostile shapes, each at N, 2N and 4N items.

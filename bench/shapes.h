@@ -24,10 +24,14 @@ inline std::string raw(std::string text) {
   return text;
 }
 
-// A HostStream over bytes held elsewhere, without a copy.
+// A HostStream over bytes held elsewhere, without a copy. With readAhead,
+// each read also asks the processor to fetch bytes further on into its
+// caches, as a host that reads ahead would: the reader's later reads then
+// do not wait for memory.
 class ViewStream {
 public:
-  explicit ViewStream(const std::string &bytes) : bytes_(bytes) {
+  explicit ViewStream(const std::string &bytes, bool readAhead = false)
+      : bytes_(bytes), readAhead_(readAhead) {
     stream_.base.read = &ViewStream::read;
     stream_.base.seek = &ViewStream::seek;
     stream_.base.tell = &ViewStream::tell;
@@ -50,6 +54,13 @@ private:
         std::min<std::uint64_t>(count, self->bytes_.size() - self->position_));
     std::memcpy(buffer, self->bytes_.data() + self->position_, n);
     self->position_ += n;
+    if (self->readAhead_) {
+      // The next 8 KB: the reader's next two reads of 4 KB.
+      const std::uint64_t until =
+          std::min<std::uint64_t>(self->position_ + 8192, self->bytes_.size());
+      for (std::uint64_t at = self->position_; at < until; at += 64)
+        __builtin_prefetch(self->bytes_.data() + at);
+    }
     return n;
   }
   static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin) {
@@ -66,6 +77,7 @@ private:
 
   Stream stream_{};
   const std::string &bytes_;
+  bool readAhead_;
   std::uint64_t position_ = 0;
 };
 
