@@ -22,9 +22,10 @@ trap 'rm -rf "$work"' EXIT
 
 printf '%-11s %12s %15s %10s\n' shape bytes instructions per_byte
 for shape in "${shapes[@]}"; do
-  valgrind --tool=callgrind --toggle-collect=xywFillBuffer \
-    --callgrind-out-file="$work/$shape.out" "$profile" "$shape" "$size" 1 >/dev/null 2>"$work/log"
+  bytes=$(valgrind --tool=callgrind --toggle-collect=xywFillBuffer \
+    --callgrind-out-file="$work/$shape.out" "$profile" "$shape" "$size" 1 2>"$work/log" |
+    awk '{print $2}')
   total=$(grep -m1 '^summary:' "$work/$shape.out" | awk '{print $2}')
-  awk -v s="$shape" -v n="$size" -v t="$total" 'BEGIN { printf "%-11s %12d %15d %10.3f\n", s, n, t, t / n }'
+  awk -v s="$shape" -v n="$bytes" -v t="$total" 'BEGIN { printf "%-11s %12d %15d %10.3f\n", s, n, t, t / n }'
   if [[ -n ${KEEP:-} ]]; then cp "$work/$shape.out" "$KEEP/$shape.callgrind"; fi
 done

@@ -118,12 +118,15 @@ BENCHMARK_CAPTURE(BM_Shape, typical, &xyw::shapes::typical, "typical")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Shape, dense, &xyw::shapes::dense, "dense")
     ->Arg(kMB)
+    ->Arg(64 * kMB)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Shape, translated, &xyw::shapes::translated, "translated")
     ->Arg(kMB)
+    ->Arg(64 * kMB)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Shape, notes, &xyw::shapes::manyNotes, "notes")
     ->Arg(kMB)
+    ->Arg(64 * kMB)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadAhead, prose, &xyw::shapes::prose, "prose")
     ->Arg(kMB)

@@ -64,7 +64,7 @@ int main(int argc, char **argv) {
     }
     output += lean.output;
   }
-  std::printf("%s %llu bytes, %lu readings, %llu token bytes\n", shape->name, size, readings,
-              static_cast<unsigned long long>(output));
+  std::printf("%s %zu bytes, %lu readings, %llu token bytes\n", shape->name, document.size(),
+              readings, static_cast<unsigned long long>(output));
   return 0;
 }
