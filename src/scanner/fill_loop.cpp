@@ -46,16 +46,9 @@ int runCommand(ReaderContext &ctx) {
   return result;
 }
 
-// Bytes that begin or continue ordinary text: plain bytes, tabs, CR, LF,
-// and the 0xAE that opens a command.
-constexpr auto kTextBytes = [] {
-  struct Table {
-    bool text[256];
-  } table{};
-  for (int b = 0; b < 256; ++b)
-    table.text[b] = kPlainBytes.plain[b] || b == 0x09 || b == 0x0D || b == 0x0A || b == 0xAE;
-  return table;
-}();
+// The text loop takes every byte but the end-of-file byte and those that
+// open an escape (0xFF) or a triple (0xFE).
+inline bool isTextByte(std::uint8_t b) { return b != kEndOfFile && b != 0xFE && b != 0xFF; }
 
 // The stops of the 64 bytes from `block` that are at or after `from` (less
 // than 64 bytes on); past the window's end every place is a stop.
@@ -67,12 +60,13 @@ inline std::uint64_t stopsFrom(const std::uint8_t *block, const std::uint8_t *fr
   return stops & ~std::uint64_t{0} << (from - block);
 }
 
-// Ordinary text from `in` on: plain runs, tabs and paragraph ends, with
-// their tokens, and the embedded commands between them, until another
-// byte, the end of the window, a full output or a failed command. Between
-// two commands nothing raises a pending flag, so the formatting they gave
-// is flushed once, before the first run or tab after them (a paragraph end
-// does not flush). Returns 0 when a command failed, else 1.
+// Ordinary text from `in` on: plain runs, tabs, paragraph ends, tildes,
+// translated and dropped bytes, with their tokens, and the embedded
+// commands between them, until the end-of-file byte, an escape, a triple,
+// the end of the window, a full output or a failed command. Between two
+// commands nothing raises a pending flag, so the formatting they gave is
+// flushed once, before the first content after them (a paragraph end does
+// not flush). Returns 0 when a command failed, else 1.
 template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
   Text &t = *ctx.text;
   const std::uint8_t *p = t.in;
@@ -146,6 +140,20 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
       block = p;
       stops = stopsFrom<Stops>(block, p, end);
       continue;
+    } else if (b == '~') {
+      // Dropped, after the formatting given before it.
+      flushOnce();
+      ++p;
+    } else if (b >= 0x80 && b != kCommandClose && b != 0xFE && b != 0xFF) {
+      // A byte of the code page above 0x7F is text (its flush included).
+      ctx.out = out;
+      translateSingle(ctx, b);
+      out = ctx.out;
+      flushed = true;
+      ++p;
+    } else if (b != kEndOfFile && b != 0xFE && b != 0xFF) {
+      // Control bytes and a stray 0xAF are dropped.
+      ++p;
     } else {
       break;
     }
@@ -228,31 +236,17 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
       readHexEscape(ctx);
       continue;
     }
-    if (kTextBytes.text[b]) {
+    if (isTextByte(b)) {
       result = takeText(ctx);
       continue;
     }
-    switch (b) {
-    case 0xFF:
-      consume(t);
+    consume(t);
+    if (b == 0xFF) {
       t.carry.hexPending = 1;
       readHexEscape(ctx);
-      break;
-    case '~':
-      flushPending(ctx);
-      consume(t);
-      break;
-    case 0xFE:
-      consume(t);
+    } else {
       t.carry.tripleNeeded = 2;
       continueTriple(ctx);
-      break;
-    default:
-      // Control bytes and a stray 0xAF are dropped; the rest translated.
-      if (b >= 0x80 && b != kCommandClose)
-        translateSingle(ctx, b);
-      consume(t);
-      break;
     }
   }
   *length = outputLength(ctx);
