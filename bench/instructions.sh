@@ -26,6 +26,6 @@ for shape in "${shapes[@]}"; do
     --callgrind-out-file="$work/$shape.out" "$profile" "$shape" "$size" 1 2>"$work/log" |
     awk '{print $2}')
   total=$(grep -m1 '^summary:' "$work/$shape.out" | awk '{print $2}')
-  awk -v s="$shape" -v n="$bytes" -v t="$total" 'BEGIN { printf "%-11s %12d %15d %10.3f\n", s, n, t, t / n }'
+  awk -v s="$shape" -v n="$bytes" -v t="$total" 'BEGIN { printf "%-11s %12d %15.0f %10.3f\n", s, n, t, t / n }'
   if [[ -n ${KEEP:-} ]]; then cp "$work/$shape.out" "$KEEP/$shape.callgrind"; fi
 done
