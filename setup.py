@@ -58,5 +58,5 @@ setup(
     ext_modules=[Extension("xywreader._xywreader", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
     # setuptools' own folders go with the project's other builds.
-    options={"build": {"build_base": "build/python"}},
+    options={"build": {"build_base": "build/python"}, "egg_info": {"egg_base": "build/python"}},
 )
