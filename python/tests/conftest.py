@@ -21,6 +21,11 @@ DOCUMENTS = sorted((ROOT / "examples").glob("*.xyw")) + sorted(
 )
 
 
+def shipped(name: str) -> Path:
+    """The example or fixture of this name."""
+    return next(p for p in DOCUMENTS if p.name == name)
+
+
 def pytest_report_header(config):
     return f"xywreader {xywreader.__version__} from {Path(xywreader.__file__).parent}"
 

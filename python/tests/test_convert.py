@@ -2,14 +2,13 @@
 and fail, warn and salvage as the tool does."""
 import datetime
 import os
-import shutil
 import threading
 import warnings
 
 import pytest
 
 import xywreader
-from conftest import DAMAGED, DOCUMENTS, document, error_line
+from conftest import DAMAGED, DOCUMENTS, document, error_line, shipped
 
 # Options of the module and the tool's arguments that mean the same.
 OPTIONS = [
@@ -34,12 +33,13 @@ def test_output_is_the_tools(xyw, path, options, args, form):
 
 @pytest.mark.parametrize("path", DOCUMENTS, ids=lambda p: p.name)
 def test_placeholders_are_the_tools(xyw, path):
-    assert xywreader.text(path, placeholders=True).encode() == xyw("text", "--placeholders", path)[1]
+    ours = xywreader.text(path, placeholders=True)
+    assert ours.encode() == xyw("text", "--placeholders", path)[1]
 
 
 def test_graphics_are_shown_from_the_pages_folder(xyw, tmp_path):
     # A picture beside the page is shown; the missing one is a box.
-    source = DOCUMENTS[[p.name for p in DOCUMENTS].index("graphics.xyw")]
+    source = shipped("graphics.xyw")
     (tmp_path / "PICTURE.PNG").write_bytes(b"\x89PNG\r\n\x1a\n")
     assert xyw("html", "--date", "2024-03-05", source, "-o", tmp_path / "graphics.html")[0] == 0
     page = xywreader.html(source, date="2024-03-05", directory=tmp_path)
@@ -56,7 +56,7 @@ def test_the_title_is_the_files_name_unless_given(tmp_path):
 
 
 def test_what_the_page_had_to_change_is_a_warning(xyw):
-    path = DOCUMENTS[[p.name for p in DOCUMENTS].index("geometry.xyw")]
+    path = shipped("geometry.xyw")
     with pytest.warns(xywreader.ConversionWarning) as caught:
         xywreader.html(path)
     _, _, stderr = xyw("html", path)
@@ -119,7 +119,8 @@ def test_files_that_cannot_be_read_raise_oserror(tmp_path):
 def test_a_file_that_is_no_document_is_refused_unless_asked(xyw, tmp_path):
     program = tmp_path / "TOOL.EXE"
     program.write_bytes(b"MZ\x90\x00\x03\x00\x00\x00" + bytes(200))
-    for call in (xywreader.text, xywreader.html, xywreader.read, lambda p: list(xywreader.tokens(p))):
+    calls = [xywreader.text, xywreader.html, xywreader.read, lambda p: list(xywreader.tokens(p))]
+    for call in calls:
         with pytest.raises(xywreader.NotADocumentError) as raised:
             call(program)
         assert raised.value.content == "program"

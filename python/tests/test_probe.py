@@ -2,7 +2,7 @@
 import pytest
 
 import xywreader
-from conftest import DOCUMENTS, document
+from conftest import DOCUMENTS, document, shipped
 
 FILES = {
     "memo.xyw": document("«LM1IN»A memo"),
@@ -20,7 +20,7 @@ def test_probe_tells_what_xyw_probe_tells(xyw, tmp_path, name):
     if name in FILES:
         path.write_bytes(FILES[name])
     else:
-        path.write_bytes(next(p for p in DOCUMENTS if p.name == name).read_bytes())
+        path.write_bytes(shipped(name).read_bytes())
     (theirs,) = xyw.json_lines("probe", "--json", path)
     del theirs["file"]
     ours = xywreader.probe(path)

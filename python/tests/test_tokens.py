@@ -1,13 +1,12 @@
 """tokens() and read(): the tokens the reader writes, as xyw dump shows them,
 and a document taken apart into its text, notes, headers and footers."""
 import re
-import threading
 from concurrent.futures import ThreadPoolExecutor
 
 import pytest
 
 import xywreader
-from conftest import DAMAGED, DOCUMENTS, document
+from conftest import DAMAGED, DOCUMENTS, document, shipped
 
 
 def escaped(raw: bytes) -> str:
@@ -81,7 +80,7 @@ def test_tokens_before_a_failure_come_then_the_error(xyw, tmp_path):
 
 def test_text_shows_what_its_font_shows():
     # Box drawing comes in MS LineDraw, which the text must be read in.
-    path = DOCUMENTS[[p.name for p in DOCUMENTS].index("layout.xyw")]
+    path = shipped("layout.xyw")
     texts = [t for t in xywreader.tokens(path) if isinstance(t, xywreader.Text)]
     assert xywreader.Text("\u2500", b"\xc4") in texts  # in Windows-1252 it would be "\u00c4"
     shown = "".join(t.text for t in texts)
@@ -106,7 +105,8 @@ def test_stopping_early_closes_the_reading(tmp_path):
 @pytest.mark.filterwarnings("ignore::xywreader.ConversionWarning")
 def test_readings_in_threads_agree_with_one_at_a_time():
     def everything(path):
-        return list(xywreader.tokens(path)), xywreader.read(path), xywreader.html(path, date="2024-03-05")
+        page = xywreader.html(path, date="2024-03-05")
+        return list(xywreader.tokens(path)), xywreader.read(path), page
 
     alone = [everything(p) for p in DOCUMENTS]
     with ThreadPoolExecutor(8) as pool:
@@ -115,7 +115,7 @@ def test_readings_in_threads_agree_with_one_at_a_time():
 
 
 def test_a_document_in_its_parts():
-    path = DOCUMENTS[[p.name for p in DOCUMENTS].index("notes.xyw")]
+    path = shipped("notes.xyw")
     doc = xywreader.read(path)
     flat = list(xywreader.tokens(path))
 
@@ -159,14 +159,15 @@ def test_the_notes_are_told_from_the_text(tmp_path, paragraphs, main_ends, notes
     path = tmp_path / "doc.xyw"
     path.write_bytes(document(*paragraphs))
     doc = xywreader.read(path)
-    main = "".join(t.text for t in doc.main if isinstance(t, xywreader.Text))
-    assert main.endswith(main_ends)
-    got = [(n.number, "".join(t.text for t in n if isinstance(t, xywreader.Text))) for n in doc.notes]
-    assert got == notes
+    def text(tokens):
+        return "".join(t.text for t in tokens if isinstance(t, xywreader.Text))
+
+    assert text(doc.main).endswith(main_ends)
+    assert [(n.number, text(n)) for n in doc.notes] == notes
 
 
 def test_a_header_announced_later_says_from_which_page(xyw):
-    path = DOCUMENTS[[p.name for p in DOCUMENTS].index("running.xyw")]
+    path = shipped("running.xyw")
     doc = xywreader.read(path)
     rendered = xywreader.text(path)
     for part in doc.headers + doc.footers:

@@ -27,11 +27,12 @@ import datetime as _datetime
 import os as _os
 import warnings as _warnings
 from dataclasses import dataclass as _dataclass
-from typing import Iterator, Optional, Union
+from typing import Optional, Union
 
 from . import _xywreader
 from ._document import Document, Note, Part
 from ._errors import ConversionWarning, Error, NotADocumentError, ReadError, SalvageWarning
+from ._xywreader import TokenStream
 from ._tokens import (
     KINDS as _KINDS,
     MAIN,
@@ -58,7 +59,7 @@ from ._tokens import (
 )
 
 __all__ = [
-    "tokens", "read", "text", "html", "probe", "is_document",
+    "tokens", "read", "text", "html", "probe", "is_document", "TokenStream",
     "Document", "Part", "Note", "Section", "MAIN", "Probe",
     "Error", "NotADocumentError", "ReadError", "ConversionWarning", "SalvageWarning",
     "Token", "Text", "ParaIndent", "TabStops", "TabStop", "Tab", "Attribute", "ParaSpacing",
@@ -87,12 +88,12 @@ def _date(date: DateLike) -> Optional[str]:
     raise TypeError(f"date must be None, 'mtime', 'YYYY-MM-DD' or a datetime.date, not {date!r}")
 
 
-def tokens(path: PathLike, *, check: bool = True) -> Iterator[Token]:
+def tokens(path: PathLike, *, check: bool = True) -> TokenStream:
     """Yields every token of the document at path as it is read: the main text
     (its notes after a rule at its end, as the reader writes them), then each
     header and footer. The file is read a piece at a time, so any size of
-    document takes little memory. A failure raises ReadError after the
-    tokens read before it."""
+    document takes little memory; close() (or a with block) stops early. A
+    failure raises ReadError after the tokens read before it."""
     raw, given = _path(path)
     return _xywreader.tokens(raw, given, check)
 
