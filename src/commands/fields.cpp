@@ -1,8 +1,9 @@
 #include "commands/fields.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
+
+#include "commands/decimal.h"
 
 namespace xyw {
 
@@ -20,18 +21,18 @@ constexpr UnitRow kUnitTable[10] = {
 };
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // A field's unit name and its rest end at these.
 bool endsField(char c) {
   return c == '\0' || c == ',' || c == '/' || c == 'x' || static_cast<unsigned char>(c) == 0xAF;
 }
 
-// from_chars leaves the value alone when it is out of range, where strtod
-// gives infinity or zero. The two are told apart by the decimal order of
-// the number (the power of ten of its first significant digit, plus one):
-// 1e400 and a digit string of 400 digits overflow, 1e-400 and 0.000...1
-// with 400 zeros underflow.
+// A number out of the range of double gives infinity or zero, told apart by
+// the decimal order of the number (the power of ten of its first
+// significant digit, plus one): 1e400 and a digit string of 400 digits
+// overflow, 1e-400 and 0.000...1 with 400 zeros underflow. (The
+// conversion's own infinity or zero says the same, but for texts of a
+// million digits and more, where this count's exponent stops growing.)
 long decimalOrder(const char *number, const char *end) {
   long order = 0;
   bool significant = false;
@@ -76,41 +77,16 @@ const char *parseNumber(const char *text, double *value) {
     negative = *p == '-';
     ++p;
   }
-  const char *digits = p;
-  int mantissaDigits = 0;
-  while (isDigitChar(*p)) {
-    ++p;
-    ++mantissaDigits;
-  }
-  if (*p == '.') {
-    ++p;
-    while (isDigitChar(*p)) {
-      ++p;
-      ++mantissaDigits;
-    }
-  }
-  if (mantissaDigits == 0) {
+  const DecimalReading number = readDecimal(p);
+  if (number.end == p) {
     *value = 0.0;
     return text;
   }
-  if (*p == 'e' || *p == 'E') {
-    const char *q = p + 1;
-    if (*q == '+' || *q == '-')
-      ++q;
-    if (isDigitChar(*q)) {
-      while (isDigitChar(*q))
-        ++q;
-      p = q;
-    }
-  }
-  double magnitude = 0.0;
-  const auto parsed = std::from_chars(digits, p, magnitude, std::chars_format::general);
-  if (parsed.ec == std::errc::result_out_of_range)
-    magnitude = decimalOrder(digits, p) > 0 ? HUGE_VAL : 0.0;
-  else if (parsed.ec != std::errc())
-    magnitude = 0.0;
+  double magnitude = number.value;
+  if (!number.inRange)
+    magnitude = decimalOrder(p, number.end) > 0 ? HUGE_VAL : 0.0;
   *value = negative ? -magnitude : magnitude;
-  return p;
+  return number.end;
 }
 
 } // namespace
