@@ -41,11 +41,11 @@ std::string describeFailure(const std::string &path, const host::StreamReading &
 
 } // namespace
 
-bool readDocumentFile(const std::string &path, host::FontTable &fonts,
-                      const DocumentHandlers &handlers, std::string &error) {
+bool checkDocumentPath(const std::string &path, std::filesystem::file_status &status,
+                       std::string &error) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
+  status = fs::status(path, ec);
   if (ec || !fs::exists(status)) {
     error = path + ": " +
             (ec && ec != std::errc::no_such_file_or_directory ? ec.message()
@@ -56,6 +56,15 @@ bool readDocumentFile(const std::string &path, host::FontTable &fonts,
     error = path + ": is a directory, not a document";
     return false;
   }
+  return true;
+}
+
+bool readDocumentFile(const std::string &path, host::FontTable &fonts,
+                      const DocumentHandlers &handlers, std::string &error) {
+  namespace fs = std::filesystem;
+  fs::file_status status;
+  if (!checkDocumentPath(path, status, error))
+    return false;
   host::FileStream file;
   if (!file.open(path)) {
     error = path + ": cannot open: " + file.error();
@@ -63,6 +72,7 @@ bool readDocumentFile(const std::string &path, host::FontTable &fonts,
   }
   std::uint64_t fileSize = 0;
   if (fs::is_regular_file(status)) {
+    std::error_code ec;
     fileSize = fs::file_size(path, ec);
     if (ec)
       fileSize = 0;

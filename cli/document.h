@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,12 @@ struct DocumentHandlers {
   // After each fill call: the percentage the library reported.
   std::function<void(const Section &, std::uint32_t percent)> progress;
 };
+
+// Whether path names something that can be read as a document: false with
+// `error` one line naming the file when it does not exist or is a
+// directory. `status` is what the path names (a regular file, a pipe, ...).
+bool checkDocumentPath(const std::string &path, std::filesystem::file_status &status,
+                       std::string &error);
 
 // Reads the document at path. Returns true when every section reached 100
 // per cent; otherwise false with `error` a one-line account of what went
