@@ -78,24 +78,42 @@ DocumentFile::DocumentFile(host::FontTable &fonts, DocumentHandlers handlers)
 
 DocumentFile::~DocumentFile() = default;
 
-bool DocumentFile::open(const std::string &path) {
+bool checkDocumentPath(const std::string &path, std::filesystem::file_status &status,
+                       DocumentFailure &failure) {
   namespace fs = std::filesystem;
-  failure_ = DocumentFailure{};
+  failure = DocumentFailure{};
   std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
+  status = fs::status(path, ec);
   if (ec || !fs::exists(status)) {
     if (ec && ec != std::errc::no_such_file_or_directory) {
-      failure_.cause = Cause::Inaccessible;
-      failure_.errorNumber = ec.value();
+      failure.cause = Cause::Inaccessible;
+      failure.errorNumber = ec.value();
     } else {
-      failure_.cause = Cause::Missing;
+      failure.cause = Cause::Missing;
     }
     return false;
   }
   if (fs::is_directory(status)) {
-    failure_.cause = Cause::Directory;
+    failure.cause = Cause::Directory;
     return false;
   }
+  return true;
+}
+
+bool checkDocumentPath(const std::string &path, std::filesystem::file_status &status,
+                       std::string &error) {
+  DocumentFailure failure;
+  if (checkDocumentPath(path, status, failure))
+    return true;
+  error = failure.describe(path);
+  return false;
+}
+
+bool DocumentFile::open(const std::string &path) {
+  namespace fs = std::filesystem;
+  fs::file_status status;
+  if (!checkDocumentPath(path, status, failure_))
+    return false;
   if (!file_.open(path)) {
     failure_.cause = Cause::CannotOpen;
     failure_.errorNumber = file_.errorNumber();
@@ -103,6 +121,7 @@ bool DocumentFile::open(const std::string &path) {
   }
   std::uint64_t fileSize = 0;
   if (fs::is_regular_file(status)) {
+    std::error_code ec;
     fileSize = fs::file_size(path, ec);
     if (ec)
       fileSize = 0;

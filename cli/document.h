@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,15 @@ struct DocumentFailure {
   // text at 95% (...): unknown unit at byte 18 (PW)".
   std::string describe(const std::string &path) const;
 };
+
+// Whether path names something that can be read as a document: false with
+// `error` one line naming the file when it does not exist or is a
+// directory. `status` is what the path names (a regular file, a pipe, ...).
+bool checkDocumentPath(const std::string &path, std::filesystem::file_status &status,
+                       std::string &error);
+// The same, with the cause in failure (Missing, Inaccessible, Directory).
+bool checkDocumentPath(const std::string &path, std::filesystem::file_status &status,
+                       DocumentFailure &failure);
 
 // A document file read one step at a time (one fill call, or a header or
 // footer opened or closed), for a program that takes the tokens when it
