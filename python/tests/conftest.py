@@ -9,6 +9,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 from pathlib import Path
 
 import pytest
@@ -16,6 +17,11 @@ import pytest
 import xywreader
 
 ROOT = Path(__file__).resolve().parents[2]
+# The project's one writer of documents: "«" and "»" stand for the command
+# delimiters, text is code page 437, paragraphs end with CR LF, then 0x1A.
+sys.path.insert(0, str(ROOT / "scripts"))
+from xywdoc import document  # noqa: E402
+
 DOCUMENTS = sorted((ROOT / "examples").glob("*.xyw")) + sorted(
     (ROOT / "tests" / "fixtures").glob("*.xyw")
 )
@@ -28,20 +34,6 @@ def shipped(name: str) -> Path:
 
 def pytest_report_header(config):
     return f"xywreader {xywreader.__version__} from {Path(xywreader.__file__).parent}"
-
-
-def document(*paragraphs) -> bytes:
-    """A document: "«" and "»" stand for the command delimiters 0xAE and 0xAF,
-    text is code page 437, paragraphs end with CR LF, then 0x1A."""
-    out = bytearray()
-    for paragraph in paragraphs:
-        if isinstance(paragraph, bytes):
-            out += paragraph
-        else:
-            for ch in paragraph:
-                out += b"\xae" if ch == "«" else b"\xaf" if ch == "»" else ch.encode("cp437")
-        out += b"\r\n"
-    return bytes(out + b"\x1a")
 
 
 # PW with a unit the reader does not know: the reading fails after the
