@@ -13,6 +13,8 @@
 #   packaging  the consumer tests (pkg-config) and the Debian package (CPack)
 #   browser    the HTML check in headless Chromium (a node with its own npm
 #              will do)
+#   office     LibreOffice's writer (xyw docx and pdf) and what the office
+#              check reads the results back with
 #   python     the Python module (pybind11, with pip and Debian's setuptools)
 #              and its pytest suite
 #   ci         every group above: what .ci/run needs
