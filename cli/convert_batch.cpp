@@ -56,27 +56,6 @@ const char *outcomeName(Outcome o) {
   return "?";
 }
 
-// Well-formed UTF-8 kept, any other byte as U+FFFD (file names may hold
-// anything).
-std::string validUtf8(const std::string &s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = n > 0 && i + n <= s.size();
-    for (std::size_t k = 1; ok && k < n; ++k)
-      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok && c >= 0x20 && c != 0x7F) {
-      out.append(s, i, n);
-      i += n;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
-}
-
 // A line of ours about a path that came from outside: what would move the
 // cursor or end the line is shown as U+FFFD.
 std::string shown(const std::string &path) { return validUtf8(path); }

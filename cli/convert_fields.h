@@ -13,6 +13,10 @@ namespace xyw::cli {
 // U+FFFD. Returns false when nothing was appended.
 bool appendVisible(std::string &out, char32_t cp);
 
+// Well-formed UTF-8 kept, any other byte (and every control character) as
+// U+FFFD: for names from outside (file names may hold anything).
+std::string validUtf8(const std::string &s);
+
 // The date a date field of this code shows ("d Mmmm, yyyy" is code 0, ...;
 // an unknown code shows as code 4, the default).
 std::string formatDate(std::uint32_t code, const std::tm &date);

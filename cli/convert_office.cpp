@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "document.h"
 #include "libreoffice.h"
 
 #if defined(XYW_HAVE_PACKAGES)
@@ -112,18 +113,9 @@ public:
 
   bool read(const std::string &path, std::string &error,
             const std::function<void(std::uint32_t)> &progress) override {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-      error = path + ": " +
-              (ec && ec != std::errc::no_such_file_or_directory ? ec.message()
-                                                                : std::string("no such file"));
+    fs::file_status status;
+    if (!checkDocumentPath(path, status, error))
       return false;
-    }
-    if (fs::is_directory(status)) {
-      error = path + ": is a directory, not a document";
-      return false;
-    }
     revenge::FileInputStream input;
     if (!input.open(path)) {
       error = path + ": cannot open: " + input.error();

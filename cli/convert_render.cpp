@@ -30,8 +30,10 @@ public:
         if (s.kind == Section::Kind::Main)
           progress(percent);
       };
-    if (!readDocumentFile(path, fonts_, handlers, error))
+    if (!readDocumentFile(path, fonts_, handlers, failure_)) {
+      error = failure_.describe(path);
       return false;
+    }
     const std::string spool = renderer_->spoolError();
     if (!spool.empty()) {
       error = path + ": " + spool;
@@ -53,10 +55,13 @@ public:
 
   std::vector<std::string> warnings() const override { return renderer_->warnings(); }
 
+  const DocumentFailure *failure() const override { return &failure_; }
+
 private:
   host::FontTable fonts_; // before the renderer, which holds its names
   std::unique_ptr<Renderer> renderer_;
   bool begun_ = false; // the main text's reading began
+  DocumentFailure failure_;
 };
 
 } // namespace

@@ -91,6 +91,9 @@ public:
     return false;
   }
   virtual std::vector<std::string> warnings() const { return {}; }
+  // After a failed read: why, in parts, when the conversion can tell (the
+  // cause is None when only a spool failed); null otherwise.
+  virtual const DocumentFailure *failure() const { return nullptr; }
 };
 
 std::unique_ptr<Conversion> makeTextConversion(const RenderOptions &options);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace xyw::cli {
 
@@ -12,62 +13,121 @@ namespace {
 // progress this many times over the file size is a library fault.
 std::uint64_t callLimit(std::uint64_t fileSize) { return 1000 + 4 * fileSize; }
 
-// The one-line account of a section that did not reach its end.
-std::string describeFailure(const std::string &path, const host::StreamReading &reading,
-                            const host::FileStream &file) {
-  const std::string section = sectionTitle(reading.section);
+using Cause = DocumentFailure::Cause;
+
+// What a section that did not reach its end says of itself.
+Cause causeOf(const host::StreamReading &reading) {
   if (!reading.opened)
-    return path + ": the reader could not open the " + section;
+    return Cause::Unopened;
   if (reading.overrun != 0)
+    return Cause::Overrun;
+  if (reading.malformed)
+    return Cause::Malformed;
+  if (reading.capped)
+    return Cause::NoEnd;
+  return Cause::Failed;
+}
+
+} // namespace
+
+std::string DocumentFailure::describe(const std::string &path) const {
+  const std::string section = sectionTitle(reading.section);
+  switch (cause) {
+  case Cause::None:
+    return {};
+  case Cause::Missing:
+    return path + ": no such file";
+  case Cause::Inaccessible:
+    return path + ": " + std::generic_category().message(errorNumber);
+  case Cause::Directory:
+    return path + ": is a directory, not a document";
+  case Cause::CannotOpen:
+    return path + ": cannot open: " + std::generic_category().message(errorNumber);
+  case Cause::TooLarge:
+    return path + ": too large for the reader (" + std::to_string(size) + " bytes)";
+  case Cause::NoContext:
+    return path + ": the reader could not allocate its context";
+  case Cause::Unopened:
+    return path + ": the reader could not open the " + section;
+  case Cause::Overrun:
     return path + ": the reader claimed " + std::to_string(reading.overrun) +
            " bytes in fill call " + std::to_string(reading.callCount) + " of the " + section;
-  if (reading.malformed)
+  case Cause::Malformed:
     return path + ": malformed token in the " + section + " at byte " +
            std::to_string(reading.decodeError.offset) + ": " + reading.decodeError.message;
-  if (reading.capped)
+  case Cause::NoEnd:
     return path + ": the reader made no end of the " + section + " after " +
            std::to_string(reading.callCount) + " fill calls (at " +
            std::to_string(reading.percent) + "%)";
+  case Cause::Failed:
+    break;
+  }
   std::string s = path + ": the reader failed in the " + section + " at " +
                   std::to_string(reading.percent) + "% (fill call " +
                   std::to_string(reading.callCount) + ", " + std::to_string(reading.byteCount) +
                   " bytes of tokens so far)";
   if (reading.failure.known)
     s += ": " + reading.failure.describe();
-  if (file.readFailed())
-    s += ": read error: " + file.error();
+  if (!readError.empty())
+    s += ": read error: " + readError;
   return s;
 }
 
-} // namespace
+DocumentFile::DocumentFile(host::FontTable &fonts, DocumentHandlers handlers)
+    : fonts_(fonts), handlers_(std::move(handlers)) {}
 
-bool readDocumentFile(const std::string &path, host::FontTable &fonts,
-                      const DocumentHandlers &handlers, std::string &error) {
+DocumentFile::~DocumentFile() = default;
+
+bool checkDocumentPath(const std::string &path, std::filesystem::file_status &status,
+                       DocumentFailure &failure) {
   namespace fs = std::filesystem;
+  failure = DocumentFailure{};
   std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
+  status = fs::status(path, ec);
   if (ec || !fs::exists(status)) {
-    error = path + ": " +
-            (ec && ec != std::errc::no_such_file_or_directory ? ec.message()
-                                                              : std::string("no such file"));
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+      failure.cause = Cause::Inaccessible;
+      failure.errorNumber = ec.value();
+    } else {
+      failure.cause = Cause::Missing;
+    }
     return false;
   }
   if (fs::is_directory(status)) {
-    error = path + ": is a directory, not a document";
+    failure.cause = Cause::Directory;
     return false;
   }
-  host::FileStream file;
-  if (!file.open(path)) {
-    error = path + ": cannot open: " + file.error();
+  return true;
+}
+
+bool checkDocumentPath(const std::string &path, std::filesystem::file_status &status,
+                       std::string &error) {
+  DocumentFailure failure;
+  if (checkDocumentPath(path, status, failure))
+    return true;
+  error = failure.describe(path);
+  return false;
+}
+
+bool DocumentFile::open(const std::string &path) {
+  namespace fs = std::filesystem;
+  fs::file_status status;
+  if (!checkDocumentPath(path, status, failure_))
+    return false;
+  if (!file_.open(path)) {
+    failure_.cause = Cause::CannotOpen;
+    failure_.errorNumber = file_.errorNumber();
     return false;
   }
   std::uint64_t fileSize = 0;
   if (fs::is_regular_file(status)) {
+    std::error_code ec;
     fileSize = fs::file_size(path, ec);
     if (ec)
       fileSize = 0;
     if (fileSize > 0x7FFFFFFFu) {
-      error = path + ": too large for the reader (" + std::to_string(fileSize) + " bytes)";
+      failure_.cause = Cause::TooLarge;
+      failure_.size = fileSize;
       return false;
     }
   }
@@ -78,34 +138,66 @@ bool readDocumentFile(const std::string &path, host::FontTable &fonts,
   options.keepTokens = false;
   options.keepCalls = false;
   host::Callbacks callbacks;
-  callbacks.beginSection = handlers.beginSection;
-  callbacks.token = handlers.token;
-  if (handlers.progress)
-    callbacks.call = [&](const Section &section, const host::FillCall &call, std::string_view) {
-      handlers.progress(section, call.percent);
+  callbacks.beginSection = handlers_.beginSection;
+  callbacks.token = handlers_.token;
+  if (handlers_.progress)
+    callbacks.call = [this](const Section &section, const host::FillCall &call, std::string_view) {
+      handlers_.progress(section, call.percent);
     };
-  if (handlers.endSection)
-    callbacks.endSection = [&](const host::StreamReading &reading) {
+  if (handlers_.endSection)
+    callbacks.endSection = [this](const host::StreamReading &reading) {
       if (reading.ok)
-        handlers.endSection(reading.section);
+        handlers_.endSection(reading.section);
     };
-  host::Allocator allocator;
-  const host::DocumentReading reading =
-      host::readDocument(file.stream(), allocator, fonts, options, callbacks);
-  if (!reading.allocated) {
-    error = path + ": the reader could not allocate its context";
-    return false;
-  }
-  if (!reading.main.ok) {
-    error = describeFailure(path, reading.main, file);
-    return false;
-  }
-  for (const host::StreamReading &sub : reading.subDocuments)
-    if (!sub.ok) {
-      error = describeFailure(path, sub, file);
-      return false;
-    }
+  driver_ = std::make_unique<host::Driver>(file_.stream(), allocator_, fonts_, options,
+                                           std::move(callbacks));
   return true;
+}
+
+bool DocumentFile::step() {
+  if (driver_ == nullptr)
+    return false;
+  if (driver_->step())
+    return true;
+  host::DocumentReading reading = driver_->result();
+  driver_.reset();
+  const auto failed = [&](host::StreamReading &section) {
+    failure_.cause = causeOf(section);
+    failure_.reading = std::move(section);
+    if (file_.readFailed())
+      failure_.readError = file_.error();
+  };
+  if (!reading.allocated) {
+    failure_.cause = Cause::NoContext;
+  } else if (!reading.main.ok) {
+    failed(reading.main);
+  } else {
+    for (host::StreamReading &sub : reading.subDocuments)
+      if (!sub.ok) {
+        failed(sub);
+        break;
+      }
+  }
+  return false;
+}
+
+bool readDocumentFile(const std::string &path, host::FontTable &fonts,
+                      const DocumentHandlers &handlers, DocumentFailure &failure) {
+  DocumentFile file(fonts, handlers);
+  if (file.open(path))
+    while (file.step()) {
+    }
+  failure = file.failure();
+  return !failure.failed();
+}
+
+bool readDocumentFile(const std::string &path, host::FontTable &fonts,
+                      const DocumentHandlers &handlers, std::string &error) {
+  DocumentFailure failure;
+  if (readDocumentFile(path, fonts, handlers, failure))
+    return true;
+  error = failure.describe(path);
+  return false;
 }
 
 void reportError(const std::string &error) { std::fprintf(stderr, "xyw: %s\n", error.c_str()); }

@@ -11,28 +11,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "fd_io.h"
+
 namespace xyw::cli {
 
 namespace {
-
-constexpr std::size_t kChunk = std::size_t{64} << 10;
-
-std::string message(int err) { return std::generic_category().message(err); }
-
-bool writeAll(int fd, const char *data, std::size_t size, int &err) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR)
-        continue;
-      err = n < 0 ? errno : EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // The file a path names with every link followed; empty when a link
 // leads nowhere.
@@ -84,7 +67,7 @@ bool OutputFile::open(const std::string &path, const OutputRules &rules, std::st
       // A device, a FIFO, a socket: written into, never replaced.
       fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd_ < 0)
-        return fail("cannot write: " + message(errno));
+        return fail("cannot write: " + errnoMessage(errno));
       special_ = true;
       return true;
     }
@@ -93,7 +76,7 @@ bool OutputFile::open(const std::string &path, const OutputRules &rules, std::st
       return fail("exists; left alone (--no-clobber)");
     }
     if (::access(target_.c_str(), W_OK) != 0)
-      return fail("cannot write: " + message(errno));
+      return fail("cannot write: " + errnoMessage(errno));
     mode_ = st.st_mode & 07777;
   }
 
@@ -111,7 +94,7 @@ bool OutputFile::open(const std::string &path, const OutputRules &rules, std::st
   buf.push_back('\0');
   fd_ = ::mkstemp(buf.data());
   if (fd_ < 0)
-    return fail("cannot write: " + message(errno));
+    return fail("cannot write: " + errnoMessage(errno));
   temp_.assign(buf.data());
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
     // The replacement keeps the owner where this process may give it.
@@ -132,16 +115,16 @@ bool OutputFile::flush() {
 bool OutputFile::write(const char *data, std::size_t size) {
   if (errno_ != 0 || fd_ < 0)
     return false;
-  if (buffer_.size() + size > kChunk && !flush())
+  if (buffer_.size() + size > kWriteChunk && !flush())
     return false;
-  if (size >= kChunk)
+  if (size >= kWriteChunk)
     return writeAll(fd_, data, size, errno_);
   buffer_.append(data, size);
   return true;
 }
 
 std::string OutputFile::writeError() const {
-  return path_ + ": cannot write: " + message(errno_ != 0 ? errno_ : EIO);
+  return path_ + ": cannot write: " + errnoMessage(errno_ != 0 ? errno_ : EIO);
 }
 
 bool OutputFile::commit(std::string &error) {
@@ -153,7 +136,7 @@ bool OutputFile::commit(std::string &error) {
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) {
-      error = path_ + ": cannot write: " + message(errno);
+      error = path_ + ": cannot write: " + errnoMessage(errno);
       return false;
     }
     return true;
@@ -168,7 +151,7 @@ bool OutputFile::commit(std::string &error) {
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) {
-    error = path_ + ": cannot write: " + message(errno);
+    error = path_ + ": cannot write: " + errnoMessage(errno);
     return false;
   }
   int renamed = 0;
@@ -188,7 +171,7 @@ bool OutputFile::commit(std::string &error) {
   if (renamed != 0) {
     existed_ = errno == EEXIST;
     error = path_ + (existed_ ? ": exists; left alone (--no-clobber)"
-                              : ": cannot write: " + message(errno));
+                              : ": cannot write: " + errnoMessage(errno));
     return false;
   }
   temp_.clear();

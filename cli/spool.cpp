@@ -8,28 +8,11 @@
 
 #include <unistd.h>
 
+#include "fd_io.h"
+
 namespace xyw::cli {
 
 namespace {
-
-constexpr std::size_t kChunk = std::size_t{64} << 10;
-
-std::string message(int err) { return std::generic_category().message(err); }
-
-bool writeAll(int fd, const char *data, std::size_t size, int &err) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n <= 0) {
-      if (n < 0 && errno == EINTR)
-        continue;
-      err = n < 0 ? errno : EIO;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // A fresh file named from the pattern (ending in XXXXXX); -1 on failure.
 int makeTemporary(std::string &name) {
@@ -50,7 +33,7 @@ Spool::~Spool() {
 
 bool Spool::fail(const char *what, int err) {
   if (error_.empty())
-    error_ = std::string(what) + ": " + message(err);
+    error_ = std::string(what) + ": " + errnoMessage(err);
   return false;
 }
 
@@ -91,9 +74,9 @@ bool Spool::write(const char *data, std::size_t size) {
     if (!spill())
       return false;
   }
-  if (pending_.size() + size > kChunk && !flushPending())
+  if (pending_.size() + size > kWriteChunk && !flushPending())
     return false;
-  if (size >= kChunk) {
+  if (size >= kWriteChunk) {
     int err = 0;
     return writeAll(fd_, data, size, err) || fail("cannot write a temporary file", err);
   }
@@ -107,8 +90,9 @@ bool Spool::copy(std::uint64_t from, std::uint64_t to, const Sink &sink) {
   if (to > size_)
     to = size_;
   if (fd_ < 0) {
-    for (; from < to; from += kChunk) {
-      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, to - from));
+    for (; from < to; from += kWriteChunk) {
+      const std::size_t n =
+          static_cast<std::size_t>(std::min<std::uint64_t>(kWriteChunk, to - from));
       if (!sink(memory_.data() + from, n))
         return false;
     }
@@ -116,9 +100,10 @@ bool Spool::copy(std::uint64_t from, std::uint64_t to, const Sink &sink) {
   }
   if (!flushPending())
     return false;
-  std::vector<char> chunk(kChunk);
+  std::vector<char> chunk(kWriteChunk);
   while (from < to) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, to - from));
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kWriteChunk, to - from));
     const ssize_t n = ::pread(fd_, chunk.data(), want, static_cast<off_t>(from));
     if (n <= 0) {
       if (n < 0 && errno == EINTR)

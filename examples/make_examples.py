@@ -7,23 +7,13 @@ CR LF, and every document ends with the end-of-file byte 0x1A.
 
 Run from anywhere: python3 examples/make_examples.py
 """
+import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "scripts"))
+from xywdoc import document  # noqa: E402
+
 HERE = Path(__file__).resolve().parent
-
-
-def document(*paragraphs: str) -> bytes:
-    text = "\r\n".join(paragraphs) + "\r\n"
-    out = bytearray()
-    for ch in text:
-        if ch == "«":
-            out.append(0xAE)
-        elif ch == "»":
-            out.append(0xAF)
-        else:
-            out += ch.encode("cp437")
-    out.append(0x1A)
-    return bytes(out)
 
 
 EXAMPLES = {

@@ -241,19 +241,22 @@ FillCall Driver::fill(std::string *append) {
   return call;
 }
 
-const StreamReading &Driver::fillToEnd() {
+bool Driver::fillStep() {
   StreamReading &r = *current_;
-  while (ctx_ != nullptr) {
-    if (r.callCount >= options_.maxCalls) {
-      r.capped = true;
-      if (options_.checks.ends)
-        broke("no end after " + std::to_string(options_.maxCalls) + " calls");
-      break;
-    }
-    const FillCall call = fill();
-    if (!violation_.empty() || r.overrun != 0 || r.malformed || call.result == 0 || r.ok)
-      break;
+  if (ctx_ == nullptr)
+    return false;
+  if (r.callCount >= options_.maxCalls) {
+    r.capped = true;
+    if (options_.checks.ends)
+      broke("no end after " + std::to_string(options_.maxCalls) + " calls");
+    return false;
   }
+  const FillCall call = fill();
+  return violation_.empty() && r.overrun == 0 && !r.malformed && call.result != 0 && !r.ok;
+}
+
+void Driver::endFill() {
+  StreamReading &r = *current_;
   if (r.ok && violation_.empty() && options_.checks.staysFinished) {
     // A finished stream writes nothing more and stays at 100.
     std::uint32_t length = 0;
@@ -264,7 +267,13 @@ const StreamReading &Driver::fillToEnd() {
   }
   if (callbacks_.endSection)
     callbacks_.endSection(r);
-  return r;
+}
+
+const StreamReading &Driver::fillToEnd() {
+  while (fillStep()) {
+  }
+  endFill();
+  return *current_;
 }
 
 int Driver::open(std::uint32_t mode, std::uint32_t number) {
@@ -312,44 +321,89 @@ std::int32_t Driver::free() {
   return document_.freeResult;
 }
 
-DocumentReading Driver::run() {
+bool Driver::step() {
   const Checks &checks = options_.checks;
-  if (ctx_ == nullptr) {
-    if (checks.hostCalls && !allocationFailed())
-      broke("no context without an allocation failure");
-  } else {
+  switch (cycle_) {
+  case Cycle::Start:
+    if (ctx_ == nullptr) {
+      if (checks.hostCalls && !allocationFailed())
+        broke("no context without an allocation failure");
+      return over();
+    }
     if (checks.hostCalls && document_.initResult == 0)
       broke("xywInitDoc failed");
-    if (violation_.empty())
-      fillToEnd();
-    if (document_.main.ok && options_.readSubDocuments && violation_.empty()) {
-      const std::vector<Section> sections = announced_;
-      for (const Section &section : sections) {
-        if (open(0, section.stream) != 0) {
-          fillToEnd();
-          if (close(0) == 0 && checks.hostCalls && !allocationFailed())
-            broke("xywCloseStream failed without an allocation failure");
-          document_.subDocuments.push_back(std::move(sub_));
-        } else {
-          StreamReading unopened;
-          unopened.section = section;
-          unopened.opened = false;
-          unopened.failure = failure();
-          document_.subDocuments.push_back(std::move(unopened));
-          if (checks.hostCalls && !allocationFailed())
-            broke("announced stream " + std::to_string(section.stream) + " could not be opened");
-        }
-        if (!violation_.empty() || (options_.stopAtFailure && !document_.subDocuments.back().ok))
-          break;
-      }
+    cycle_ = violation_.empty() ? Cycle::Main : Cycle::Free;
+    return true;
+  case Cycle::Main:
+    if (fillStep())
+      return true;
+    endFill();
+    toRead_ = announced_;
+    nextSection_ = 0;
+    cycle_ = document_.main.ok && options_.readSubDocuments && violation_.empty()
+                 ? Cycle::SubDocuments
+                 : Cycle::Free;
+    return true;
+  case Cycle::SubDocuments: {
+    if (inSubDocument_) {
+      if (fillStep())
+        return true;
+      endFill();
+      if (close(0) == 0 && checks.hostCalls && !allocationFailed())
+        broke("xywCloseStream failed without an allocation failure");
+      document_.subDocuments.push_back(std::move(sub_));
+      inSubDocument_ = false;
+      return afterSubDocument();
     }
+    if (nextSection_ == toRead_.size()) {
+      cycle_ = Cycle::Free;
+      return true;
+    }
+    const Section section = toRead_[nextSection_];
+    if (open(0, section.stream) != 0) {
+      inSubDocument_ = true;
+      return true;
+    }
+    StreamReading unopened;
+    unopened.section = section;
+    unopened.opened = false;
+    unopened.failure = failure();
+    document_.subDocuments.push_back(std::move(unopened));
+    if (checks.hostCalls && !allocationFailed())
+      broke("announced stream " + std::to_string(section.stream) + " could not be opened");
+    return afterSubDocument();
+  }
+  case Cycle::Free:
     free();
     if (checks.ends && !document_.main.ok && !document_.main.failed)
       broke("the reading neither completed nor failed");
+    return over();
+  case Cycle::Over:
+    break;
   }
+  return false;
+}
+
+bool Driver::afterSubDocument() {
+  ++nextSection_;
+  if (!violation_.empty() || (options_.stopAtFailure && !document_.subDocuments.back().ok))
+    cycle_ = Cycle::Free;
+  return true;
+}
+
+bool Driver::over() {
   document_.violation = violation_;
   current_ = &document_.main;
-  return std::move(document_);
+  cycle_ = Cycle::Over;
+  return false;
+}
+
+DocumentReading Driver::result() { return std::move(document_); }
+
+DocumentReading Driver::run() {
+  while (step()) {
+  }
+  return result();
 }
 
 DocumentReading readDocument(HostStream *stream, Allocator &allocator, FontTable &fonts,

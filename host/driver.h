@@ -166,6 +166,15 @@ public:
   // footer, then the context freed.
   DocumentReading run();
 
+  // The same cycle one step at a time, for a program that takes the tokens
+  // when it wants them: a step makes one fill call, or opens or closes a
+  // header or footer, or frees the context at the end. False once the
+  // cycle is over; result() then gives the reading. run() is step() until
+  // false, then result().
+  bool step();
+  // After step() returned false: the reading (moved out).
+  DocumentReading result();
+
   // Step by step. One fill call into the current section, its bytes also
   // appended to *append when given; without a context, a failed call.
   FillCall fill(std::string *append = nullptr);
@@ -192,6 +201,16 @@ private:
   void broke(std::string rule);
   bool checkCall(const FillCall &call);
   bool decode(std::string_view bytes);
+  // One turn of fillToEnd's loop: false when the section has ended.
+  bool fillStep();
+  // What ends a section after its last call.
+  void endFill();
+  // The cycle after a header or footer: on to the next one, or to the end.
+  bool afterSubDocument();
+  bool over();
+
+  // Where step() stands in the cycle.
+  enum class Cycle { Start, Main, SubDocuments, Free, Over };
 
   const ReaderInterface &table_;
   Allocator *allocator_ = nullptr;
@@ -212,6 +231,10 @@ private:
   bool decoding_ = false;   // the current section's
   std::vector<Section> announced_;
   std::string violation_;
+  Cycle cycle_ = Cycle::Start;
+  std::vector<Section> toRead_; // the headers and footers the cycle reads
+  std::size_t nextSection_ = 0;
+  bool inSubDocument_ = false;
 };
 
 // The whole cycle over one document stream.

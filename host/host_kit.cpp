@@ -144,7 +144,8 @@ bool FileStream::open(const std::string &path) {
   stream_.self = this;
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
-    error_ = std::strerror(errno);
+    errorNumber_ = errno;
+    error_ = std::strerror(errorNumber_);
     return false;
   }
   return true;

@@ -58,6 +58,8 @@ public:
   // Opens path for reading; on failure returns false and sets error().
   bool open(const std::string &path);
   const std::string &error() const { return error_; }
+  // The errno of a failed open, or 0.
+  int errorNumber() const { return errorNumber_; }
   HostStream *stream() { return &stream_.base; }
   bool readFailed() const { return readFailed_; }
 
@@ -73,6 +75,7 @@ private:
   Stream stream_{};
   std::FILE *file_ = nullptr;
   std::string error_;
+  int errorNumber_ = 0;
   bool readFailed_ = false;
 };
 

@@ -13,6 +13,10 @@
 #   packaging  the consumer tests (pkg-config) and the Debian package (CPack)
 #   browser    the HTML check in headless Chromium (a node with its own npm
 #              will do)
+#   office     LibreOffice's writer (xyw docx and pdf) and what the office
+#              check reads the results back with
+#   python     the Python module (pybind11, with pip and Debian's setuptools)
+#              and its pytest suite
 #   ci         every group above: what .ci/run needs
 # Any other argument is taken as a package name.
 set -euo pipefail
@@ -25,6 +29,11 @@ i386=(g++-multilib)
 clang=(clang libclang-rt-14-dev)
 windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
 packaging=(pkgconf dpkg-dev file)
+# The Python module builds with pip from pyproject.toml, offline: Debian's
+# setuptools and wheel stand in for the build isolation; the tests run in a
+# virtual environment.
+python=(python3-dev pybind11-dev python3-pip python3-venv python3-setuptools python3-wheel
+  python3-pytest)
 # xyw docx and pdf run LibreOffice; its check reads the results back.
 office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils)
 
@@ -38,10 +47,11 @@ for arg in "$@"; do
     windows) wanted+=("${windows[@]}") ;;
     packaging) wanted+=("${packaging[@]}") ;;
     office) wanted+=("${office[@]}") ;;
+    python) wanted+=("${python[@]}") ;;
     browser) ;; # checked by what it runs, below
     ci)
       wanted+=("${build[@]}" "${i386[@]}" "${clang[@]}" "${windows[@]}" "${packaging[@]}"
-        "${office[@]}")
+        "${office[@]}" "${python[@]}")
       ;;
     *) wanted+=("$arg") ;;
   esac

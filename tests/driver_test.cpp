@@ -110,6 +110,46 @@ TEST(Driver, AFailedSubDocumentEndsTheReadingOnlyWhenAskedTo) {
   }
 }
 
+TEST(Driver, StepByStepItReadsWhatRunReadsAtMostOneCallAStep) {
+  // A main text of several calls, a header that fails and a footer after
+  // it: stepping must go through the same cycle and stop where run() stops.
+  const std::string bytes =
+      doc("{RHA1;a{LM1XX}b}{RFO1;foot}") + std::string(30000, 'x') + doc("{FN1note}");
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stop at the failure" : "read on");
+    host::ReadOptions options;
+    options.stopAtFailure = stop;
+    host::Allocator ranAllocator, steppedAllocator;
+    host::FontTable ranFonts, steppedFonts;
+    const host::DocumentReading ran = host::readDocument(bytes, ranAllocator, ranFonts, options);
+
+    host::MemoryStream stream(bytes);
+    std::uint64_t calls = 0;
+    host::Callbacks callbacks;
+    callbacks.call = [&](const Section &, const host::FillCall &, std::string_view) { ++calls; };
+    host::Driver driver(stream.stream(), steppedAllocator, steppedFonts, options, callbacks);
+    std::uint64_t steps = 0;
+    while (driver.step()) {
+      ++steps;
+      EXPECT_LE(calls, steps) << "one fill call a step at most";
+    }
+    EXPECT_FALSE(driver.step());
+    const host::DocumentReading stepped = driver.result();
+
+    EXPECT_GT(ran.main.callCount, 1u);
+    EXPECT_EQ(stepped.main.tokens, ran.main.tokens);
+    EXPECT_EQ(stepped.main.callCount, ran.main.callCount);
+    ASSERT_EQ(stepped.subDocuments.size(), ran.subDocuments.size());
+    ASSERT_EQ(stepped.subDocuments.size(), stop ? 1u : 2u);
+    for (std::size_t i = 0; i < ran.subDocuments.size(); ++i) {
+      EXPECT_EQ(stepped.subDocuments[i].tokens, ran.subDocuments[i].tokens);
+      EXPECT_EQ(stepped.subDocuments[i].ok, ran.subDocuments[i].ok);
+    }
+    EXPECT_EQ(stepped.freeResult, 1);
+    EXPECT_EQ(steppedAllocator.liveBlocks(), 0u);
+  }
+}
+
 // ---- the host rules, against a reader that breaks them
 
 // A reader that writes what its script says: one step per fill call, then

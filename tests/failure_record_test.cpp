@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "reader/failure.h"
+#include "support/documents.h"
 #include "support/tokens.h"
 
 namespace {
@@ -111,15 +109,7 @@ TEST(FailureRecord, ASubDocumentIsAReadingOfItsOwn) {
 // reads failing from each one on) leaves a cause recorded, and a call after
 // the failure writes nothing.
 TEST(FailureRecord, EveryFailedReadingHasACause) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> documents;
-  for (const char *dir : {"fuzz/corpus", "examples"})
-    for (const auto &entry : fs::directory_iterator(fs::path(XYW_SOURCE_DIR) / dir))
-      if (entry.is_regular_file() && entry.path().extension() == ".xyw") {
-        std::ifstream in(entry.path(), std::ios::binary);
-        documents.emplace_back(std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>());
-      }
+  const auto documents = shippedDocuments({"fuzz/corpus", "examples"});
   ASSERT_FALSE(documents.empty());
   const auto check = [](Session &s, const std::string &what) {
     const auto calls = s.fillToEnd([] { return 0; });
@@ -129,7 +119,7 @@ TEST(FailureRecord, EveryFailedReadingHasACause) {
     EXPECT_EQ(s.fill().result, 0) << what;
   };
   int failures = 0;
-  for (const std::string &bytes : documents) {
+  for (const auto &[name, bytes] : documents) {
     MemoryStream counting(bytes);
     Session whole(counting.stream());
     whole.fillToEnd([] { return 0; });

@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "host_kit.h"
+#include "support/documents.h"
 #include "support/tokens.h"
 #include "token_decoder.h"
 
@@ -131,27 +129,9 @@ std::string mixedDocument() {
   return d + "\x1A";
 }
 
-std::vector<std::pair<std::string, std::string>> shippedDocuments() {
-  std::vector<std::pair<std::string, std::string>> found;
-  for (const char *dir : {"examples", "fuzz/corpus"}) {
-    const fs::path path = fs::path(XYW_SOURCE_DIR) / dir;
-    if (!fs::is_directory(path))
-      continue;
-    for (const auto &entry : fs::directory_iterator(path)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".xyw")
-        continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      found.emplace_back(entry.path().filename().string(),
-                         std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 TEST(ShortReads, GiveTheSameDocumentAsWholeReads) {
-  auto documents = shippedDocuments();
-  documents.emplace_back("mixed", mixedDocument());
+  auto documents = shippedDocuments({"examples", "fuzz/corpus"});
+  documents.push_back({"mixed", mixedDocument()});
   ASSERT_GT(documents.size(), 3u);
   for (const auto &[name, bytes] : documents) {
     const Merged whole = readWhole(bytes);

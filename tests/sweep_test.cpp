@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "driver.h"
 #include "host_kit.h"
+#include "support/documents.h"
 #include "token_decoder.h"
 
 namespace {
@@ -22,29 +20,10 @@ namespace fs = std::filesystem;
 using xyw::host::Allocator;
 using xyw::host::DocumentReading;
 using xyw::host::FontTable;
+using xyw::test::ShippedDocument;
 
-struct Document {
-  std::string name;
-  std::string bytes;
-};
-
-std::vector<Document> documents() {
-  std::vector<Document> found;
-  for (const char *dir : {"fuzz/corpus", "examples"}) {
-    const fs::path path = fs::path(XYW_SOURCE_DIR) / dir;
-    if (!fs::is_directory(path))
-      continue;
-    for (const auto &entry : fs::directory_iterator(path)) {
-      if (!entry.is_regular_file() || entry.path().extension() != ".xyw")
-        continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      found.push_back({std::string(dir) + "/" + entry.path().filename().string(),
-                       std::string(std::istreambuf_iterator<char>(in), {})});
-    }
-  }
-  std::sort(found.begin(), found.end(),
-            [](const Document &a, const Document &b) { return a.name < b.name; });
-  return found;
+std::vector<ShippedDocument> documents() {
+  return xyw::test::shippedDocuments({"fuzz/corpus", "examples"});
 }
 
 // The document bytes without reader_fuzz's fault-injection prefix.
@@ -61,9 +40,9 @@ bool wellFormed(const xyw::host::StreamReading &reading) {
 }
 
 TEST(AllocationSweep, EveryAllocationMayFail) {
-  const std::vector<Document> docs = documents();
+  const std::vector<ShippedDocument> docs = documents();
   ASSERT_FALSE(docs.empty()) << "no seed documents under fuzz/corpus";
-  for (const Document &doc : docs) {
+  for (const ShippedDocument &doc : docs) {
     SCOPED_TRACE(doc.name);
     const std::string bytes = withoutPrefix(doc.bytes);
     int total = 0;
@@ -98,7 +77,7 @@ TEST(AllocationSweep, EveryAllocationMayFail) {
 // A failure from a given allocation on (the host out of memory for good)
 // must also end cleanly, however far the reading had got.
 TEST(AllocationSweep, MemoryRunsOutForGood) {
-  for (const Document &doc : documents()) {
+  for (const ShippedDocument &doc : documents()) {
     SCOPED_TRACE(doc.name);
     const std::string bytes = withoutPrefix(doc.bytes);
     int total = 0;
@@ -125,7 +104,7 @@ TEST(AllocationSweep, MemoryRunsOutForGood) {
 
 // The same for the stream: from the n-th read on the host cannot read.
 TEST(AllocationSweep, StreamFailsAtAnyRead) {
-  for (const Document &doc : documents()) {
+  for (const ShippedDocument &doc : documents()) {
     SCOPED_TRACE(doc.name);
     const std::string bytes = withoutPrefix(doc.bytes);
     int reads = 0;

@@ -15,21 +15,8 @@ import sys
 import zipfile
 from pathlib import Path
 
-
-def encode(paragraph) -> bytes:
-    out = bytearray()
-    for ch in paragraph:
-        if ch == "«":
-            out.append(0xAE)
-        elif ch == "»":
-            out.append(0xAF)
-        else:
-            out += ch.encode("cp437")
-    return bytes(out)
-
-
-def document(*paragraphs) -> bytes:
-    return b"\r\n".join(encode(p) for p in paragraphs) + b"\r\n\x1a"
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "scripts"))
+from xywdoc import document  # noqa: E402
 
 
 # ---- reading an ODT with python3-odf

@@ -80,7 +80,7 @@ def main_text(xyw_text):
     if "--- body ---\n" in text:
         text = text.split("--- body ---\n", 1)[1]
     text = re.split(r"(?m)^--- (?:header|footer) \d+ \(", text)[0]
-    m = re.search(r"(?m)^-{20}\n(?=\d+\.\n)", text)
+    m = re.search(r"(?m)^-{20}\n(?=\d+\.)", text)
     if m:
         text = text[: m.start()]
     return text

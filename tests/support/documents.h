@@ -1,9 +1,15 @@
 // Writing test documents: readable command delimiters, repeated pieces,
-// runs of numbers.
+// runs of numbers; and the documents the tree ships.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace xyw::test {
 
@@ -35,6 +41,32 @@ inline std::string values(int first, int last) {
   for (int v = first; v <= last; ++v)
     s += (v == first ? "" : ",") + std::to_string(v);
   return s;
+}
+
+struct ShippedDocument {
+  std::string name; // "examples/letter.xyw"
+  std::string bytes;
+};
+
+// Every .xyw file in the given folders of the source tree, in name order.
+inline std::vector<ShippedDocument> shippedDocuments(std::initializer_list<const char *> folders) {
+  namespace fs = std::filesystem;
+  std::vector<ShippedDocument> found;
+  for (const char *folder : folders) {
+    const fs::path path = fs::path(XYW_SOURCE_DIR) / folder;
+    if (!fs::is_directory(path))
+      continue;
+    for (const auto &entry : fs::directory_iterator(path)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".xyw")
+        continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      found.push_back({std::string(folder) + "/" + entry.path().filename().string(),
+                       std::string(std::istreambuf_iterator<char>(in), {})});
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const ShippedDocument &a, const ShippedDocument &b) { return a.name < b.name; });
+  return found;
 }
 
 } // namespace xyw::test
