@@ -3,10 +3,10 @@
 // so the scanner takes the stops of 64 bytes at a time as the bits of a
 // mask and walks from one stop to the next through the mask: the next
 // stop's place does not wait for a load, and a block's bytes are looked at
-// once however many stops it holds. The mask is made with AVX2 or SSE2
-// (every x86-64 processor has SSE2; on 32-bit x86 either is used only where
-// the processor has it, as the context's `runScan` says), else eight bytes
-// at a time in a 64-bit word.
+// once however many stops it holds. The mask is made with AVX-512 (x86-64),
+// AVX2 or SSE2 where the processor has them, as the context's `runScan`
+// says (every x86-64 processor has SSE2), else eight bytes at a time in a
+// 64-bit word.
 #pragma once
 
 #include <bit>
