@@ -315,6 +315,23 @@ int callHandler(ReaderContext &ctx) {
   return kDone;
 }
 
+// Where an item may begin: false when the call should end here, with the
+// window used up, the command ended, or the output full.
+bool itemMayStart(ReaderContext &ctx) {
+  Text &t = *ctx.text;
+  if (windowExhausted(t))
+    return false;
+  // The command's end is taken even with the output full: at the end of
+  // the text no later window would come to close it.
+  if (*t.in == kCommandClose || *t.in == kEndOfFile) {
+    endCommand(ctx);
+    return false;
+  }
+  // Between items the call may end once the output is full; the next call
+  // goes on with the next item.
+  return !outputFull(ctx);
+}
+
 int readItems(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
@@ -325,18 +342,7 @@ int readItems(ReaderContext &ctx) {
   // each read in one pass and handed to its handler. The steps below take
   // an item the window cuts, or an unusual one, from where it stands.
   while (c.step == CommandStep::ItemStart) {
-    if (windowExhausted(t))
-      return kDone;
-    const std::uint8_t b = *t.in;
-    // The command's end is taken even with the output full: at the end of
-    // the text no later window would come to close it.
-    if (b == kCommandClose || b == kEndOfFile) {
-      endCommand(ctx);
-      return kDone;
-    }
-    // Between items the call may end once the output is full; the next
-    // call goes on with the next item.
-    if (outputFull(ctx))
+    if (!itemMayStart(ctx))
       return kDone;
     if (!readWholeItem(ctx))
       break;
@@ -350,27 +356,15 @@ int readItems(ReaderContext &ctx) {
     // into the next without going round the switch; a cut one comes back
     // through it to the step it stored.
     switch (c.step) {
-    case CommandStep::ItemStart: {
-      if (windowExhausted(t))
-        return kDone;
-      const std::uint8_t b = *t.in;
-      // The command's end is taken even with the output full: at the end of
-      // the text no later window would come to close it.
-      if (b == kCommandClose || b == kEndOfFile) {
-        endCommand(ctx);
-        return kDone;
-      }
-      // Between items the call may end once the output is full; the next
-      // call goes on with the next item.
-      if (outputFull(ctx))
+    case CommandStep::ItemStart:
+      if (!itemMayStart(ctx))
         return kDone;
       // The command's own 0xAE, or a nested one where an item could begin:
       // its 0xAF ends this command too.
-      if (b == kCommandOpen)
+      if (*t.in == kCommandOpen)
         consume(t);
       c.step = CommandStep::ItemComma;
       [[fallthrough]];
-    }
     case CommandStep::ItemComma:
       if (windowExhausted(t))
         return kDone;
