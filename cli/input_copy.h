@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "temporaries.h"
+
 namespace xyw::cli {
 
 // Whether the input at path ("-": standard input) must be copied first:
@@ -28,6 +30,7 @@ public:
 
 private:
   std::string path_;
+  TemporaryName held_; // path_, while the copy is there
 };
 
 } // namespace xyw::cli

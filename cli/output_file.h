@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "temporaries.h"
+
 namespace xyw::cli {
 
 struct OutputRules {
@@ -53,6 +55,7 @@ private:
   std::string path_;   // as given, for messages
   std::string target_; // the file replaced: path_ with its links followed
   std::string temp_;   // the temporary beside target_, while it exists
+  TemporaryName held_; // temp_, while it exists
   int fd_ = -1;
   OutputRules rules_;
   mode_t mode_ = 0644;

@@ -5,6 +5,8 @@
 // be salvaged, and the progress bar stays on a terminal that does not
 // take the output.
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <set>
 
@@ -266,6 +268,50 @@ TEST(ConvertArchive, AnyInputIsRead) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("xyw: standard input: ", 0), 0u) << run.err;
   EXPECT_EQ(lineCount(run.err), 1u) << run.err;
+}
+
+// Ended by a signal while it copies a pipe, the tool leaves no temporary
+// file behind (the copy, like an output's temporary, is removed) and ends
+// as the signal ends it.
+TEST(ConvertArchive, ASignalLeavesNoTemporaryBehind) {
+  XYW_REQUIRE_TOOL();
+  const std::string tool = xywBinary().string();
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    SCOPED_TRACE(strsignal(sig));
+    ScratchDir s;
+    const fs::path tmp = s / "tmp";
+    fs::create_directory(tmp);
+    const std::string out = (s / "out.txt").string();
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(pipeFds[0], STDIN_FILENO);
+      ::close(pipeFds[0]);
+      ::close(pipeFds[1]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      ::execl(tool.c_str(), tool.c_str(), "text", "-", "-o", out.c_str(), nullptr);
+      ::_exit(127);
+    }
+    ::close(pipeFds[0]);
+    // The start of a document: the tool waits for the rest with its copy
+    // open.
+    ASSERT_EQ(::write(pipeFds[1], kGood.data(), 8), 8);
+    for (int i = 0; i < 1000 && tree(tmp).empty(); ++i)
+      ::usleep(10000);
+    EXPECT_EQ(tree(tmp).size(), 1u) << "no copy of the pipe appeared";
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(pipeFds[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(tree(tmp), std::set<std::string>{});
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 // A tree of documents and other files, in folders and hidden places.
