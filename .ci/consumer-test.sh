@@ -15,9 +15,12 @@ mkdir -p "$work"
 work=$(realpath "$work")
 
 # Through CMake: find_package(xywreader) and its imported targets.
-cmake -S "$root/tests/consumer" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/cmake" >/dev/null
+if ! { cmake -S "$root/tests/consumer" -B "$work/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" && cmake --build "$work/cmake"; } >"$work/cmake.log" 2>&1; then
+  cat "$work/cmake.log" >&2
+  echo "error: the consumers do not build against $prefix through its CMake package" >&2
+  exit 1
+fi
 
 # Through pkg-config, as a Makefile would; a prefix outside the loader's
 # paths is found through an rpath.
@@ -56,6 +59,27 @@ for host in "$work/cmake/host_shared" "$work/host_pkgconfig"; do
     exit 1
   fi
 done
+# What each installed shared library exports: the reader its seven entry
+# points, the librevenge interface the functions of its header and nothing
+# of the reader or the host kit inside it.
+libdir=$(pkg-config --variable=libdir xywreader)
+exported() { nm -D --defined-only "$1" | awk '$2 ~ /^[TDBRVW]$/ { $1 = ""; $2 = ""; print substr($0, 3) }' | sort; }
+expected_reader=$(printf '%s\n' xywAllocateContext xywCloseStream xywFillBuffer xywFreeContext \
+  xywGetReaderInterface xywInitDoc xywOpenStream)
+if [[ $(exported "$libdir/libxywreader.so.0") != "$expected_reader" ]]; then
+  echo "error: libxywreader.so.0 exports otherwise than its seven entry points:" >&2
+  exported "$libdir/libxywreader.so.0" >&2
+  exit 1
+fi
+if [[ -f $libdir/libxywrevenge.so.0 ]]; then
+  others=$(exported "$libdir/libxywrevenge.so.0" | c++filt | grep -v '^xyw::revenge::[a-z]*(' || true)
+  if [[ -n $others || -z $(exported "$libdir/libxywrevenge.so.0") ]]; then
+    echo "error: libxywrevenge.so.0 exports more than its interface:" >&2
+    echo "$others" | head -20 >&2
+    exit 1
+  fi
+fi
+
 # The librevenge interface, where it was installed: through CMake and
 # through pkg-config, a program reads the letter into librevenge's own
 # plain-text generator.
