@@ -3,19 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "driver.h"
+
 namespace xyw::python {
-
-namespace {
-
-// The reader takes streams below 2 GiB.
-constexpr std::uint64_t kReaderLimit = 0x7FFFFFFFu;
-
-} // namespace
 
 bool Source::prepare(const std::string &path, std::string &error) {
   path_ = path;
   // "-" is a file of that name here, not standard input.
-  return path == "-" || !cli::needsCopy(path) || copy_.make(path, path, kReaderLimit, error);
+  return path == "-" || !cli::needsCopy(path) ||
+         copy_.make(path, path, host::kLargestDocument, error);
 }
 
 std::optional<host::ContentCheck> Source::check() const {
