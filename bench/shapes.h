@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "stream_binding.h"
 #include "xywreader/xywreader.h"
 
 namespace xyw::shapes {
@@ -31,51 +32,38 @@ inline std::string raw(std::string text) {
 class ViewStream {
 public:
   explicit ViewStream(const std::string &bytes, bool readAhead = false)
-      : bytes_(bytes), readAhead_(readAhead) {
-    stream_.base.read = &ViewStream::read;
-    stream_.base.seek = &ViewStream::seek;
-    stream_.base.tell = &ViewStream::tell;
-    stream_.self = this;
-  }
+      : bytes_(bytes), readAhead_(readAhead) {}
   ViewStream(const ViewStream &) = delete;
   ViewStream &operator=(const ViewStream &) = delete;
-  HostStream *stream() { return &stream_.base; }
+  HostStream *stream() { return stream_.stream(); }
 
 private:
-  struct Stream {
-    HostStream base;
-    ViewStream *self;
-  };
-  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count) {
-    ViewStream *self = reinterpret_cast<Stream *>(stream)->self;
-    if (self->position_ >= self->bytes_.size())
+  friend class host::BoundStream<ViewStream>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count) {
+    if (position_ >= bytes_.size())
       return 0;
-    const auto n = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(count, self->bytes_.size() - self->position_));
-    std::memcpy(buffer, self->bytes_.data() + self->position_, n);
-    self->position_ += n;
-    if (self->readAhead_) {
+    const auto n =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(count, bytes_.size() - position_));
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    if (readAhead_) {
       // The next 8 KB: the reader's next two reads of 4 KB.
-      const std::uint64_t until =
-          std::min<std::uint64_t>(self->position_ + 8192, self->bytes_.size());
-      for (std::uint64_t at = self->position_; at < until; at += 64)
-        __builtin_prefetch(self->bytes_.data() + at);
+      const std::uint64_t until = std::min<std::uint64_t>(position_ + 8192, bytes_.size());
+      for (std::uint64_t at = position_; at < until; at += 64)
+        __builtin_prefetch(bytes_.data() + at);
     }
     return n;
   }
-  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin) {
-    ViewStream *self = reinterpret_cast<Stream *>(stream)->self;
-    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(self->bytes_.size()) : 0;
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin) {
+    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(bytes_.size()) : 0;
     if (base + offset < 0)
       return 0;
-    self->position_ = static_cast<std::uint64_t>(base + offset);
+    position_ = static_cast<std::uint64_t>(base + offset);
     return 1;
   }
-  static std::uint32_t XYW_CALL tell(HostStream *stream) {
-    return static_cast<std::uint32_t>(reinterpret_cast<Stream *>(stream)->self->position_);
-  }
+  std::uint32_t position() { return static_cast<std::uint32_t>(position_); }
 
-  Stream stream_{};
+  host::BoundStream<ViewStream> stream_{*this};
   const std::string &bytes_;
   bool readAhead_;
   std::uint64_t position_ = 0;
@@ -86,16 +74,11 @@ private:
 class SyntheticStream {
 public:
   SyntheticStream(std::string head, std::string unit, std::uint64_t count, std::string tail)
-      : head_(std::move(head)), unit_(std::move(unit)), count_(count), tail_(std::move(tail)) {
-    stream_.base.read = &SyntheticStream::read;
-    stream_.base.seek = &SyntheticStream::seek;
-    stream_.base.tell = &SyntheticStream::tell;
-    stream_.self = this;
-  }
+      : head_(std::move(head)), unit_(std::move(unit)), count_(count), tail_(std::move(tail)) {}
   SyntheticStream(const SyntheticStream &) = delete;
   SyntheticStream &operator=(const SyntheticStream &) = delete;
 
-  HostStream *stream() { return &stream_.base; }
+  HostStream *stream() { return stream_.stream(); }
   std::uint64_t size() const { return head_.size() + unit_.size() * count_ + tail_.size(); }
   // The whole document, for shapes small enough to hold.
   std::string bytes() const {
@@ -106,10 +89,7 @@ public:
   }
 
 private:
-  struct Stream {
-    HostStream base;
-    SyntheticStream *self;
-  };
+  friend class host::BoundStream<SyntheticStream>;
 
   char at(std::uint64_t offset) const {
     if (offset < head_.size())
@@ -121,32 +101,27 @@ private:
     return tail_[offset - body];
   }
 
-  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count) {
-    SyntheticStream *self = reinterpret_cast<Stream *>(stream)->self;
-    const std::uint64_t size = self->size();
-    if (self->position_ >= size)
+  std::uint32_t readBytes(void *buffer, std::uint32_t count) {
+    const std::uint64_t total = size();
+    if (position_ >= total)
       return 0;
-    const auto n =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(count, size - self->position_));
+    const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, total - position_));
     auto *out = static_cast<char *>(buffer);
     for (std::uint32_t i = 0; i < n; ++i)
-      out[i] = self->at(self->position_ + i);
-    self->position_ += n;
+      out[i] = at(position_ + i);
+    position_ += n;
     return n;
   }
-  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin) {
-    SyntheticStream *self = reinterpret_cast<Stream *>(stream)->self;
-    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(self->size()) : 0;
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin) {
+    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(size()) : 0;
     if (base + offset < 0)
       return 0;
-    self->position_ = static_cast<std::uint64_t>(base + offset);
+    position_ = static_cast<std::uint64_t>(base + offset);
     return 1;
   }
-  static std::uint32_t XYW_CALL tell(HostStream *stream) {
-    return static_cast<std::uint32_t>(reinterpret_cast<Stream *>(stream)->self->position_);
-  }
+  std::uint32_t position() { return static_cast<std::uint32_t>(position_); }
 
-  Stream stream_{};
+  host::BoundStream<SyntheticStream> stream_{*this};
   std::string head_;
   std::string unit_;
   std::uint64_t count_;

@@ -20,6 +20,7 @@
 #include "batch_report.h"
 #include "content_check.h"
 #include "convert_fields.h"
+#include "driver.h"
 #include "exit_status.h"
 #include "input_copy.h"
 #include "manifest.h"
@@ -30,9 +31,6 @@ namespace xyw::cli {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The reader takes streams below 2 GiB.
-constexpr std::uint64_t kReaderLimit = 0x7FFFFFFFu;
 
 struct Job {
   Input input;
@@ -122,7 +120,7 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   InputCopy copy;
   if (needsCopy(job.input.path)) {
     std::string error;
-    if (!copy.make(job.input.path, display, kReaderLimit, error))
+    if (!copy.make(job.input.path, display, host::kLargestDocument, error))
       return fail(error);
     source = copy.path();
   }

@@ -9,10 +9,6 @@ namespace xyw::cli {
 
 namespace {
 
-// A section's fill calls end at 100 per cent; a call that makes no
-// progress this many times over the file size is a library fault.
-std::uint64_t callLimit(std::uint64_t fileSize) { return 1000 + 4 * fileSize; }
-
 using Cause = DocumentFailure::Cause;
 
 // What a section that did not reach its end says of itself.
@@ -125,18 +121,13 @@ bool DocumentFile::open(const std::string &path) {
     fileSize = fs::file_size(path, ec);
     if (ec)
       fileSize = 0;
-    if (fileSize > 0x7FFFFFFFu) {
+    if (fileSize > host::kLargestDocument) {
       failure_.cause = Cause::TooLarge;
       failure_.size = fileSize;
       return false;
     }
   }
 
-  host::ReadOptions options;
-  options.maxCalls = callLimit(fileSize);
-  options.stopAtFailure = true;
-  options.keepTokens = false;
-  options.keepCalls = false;
   host::Callbacks callbacks;
   callbacks.beginSection = handlers_.beginSection;
   callbacks.token = handlers_.token;
@@ -149,8 +140,8 @@ bool DocumentFile::open(const std::string &path) {
       if (reading.ok)
         handlers_.endSection(reading.section);
     };
-  driver_ = std::make_unique<host::Driver>(file_.stream(), allocator_, fonts_, options,
-                                           std::move(callbacks));
+  driver_ = std::make_unique<host::Driver>(file_.stream(), allocator_, fonts_,
+                                           host::streamingOptions(fileSize), std::move(callbacks));
   return true;
 }
 

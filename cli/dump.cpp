@@ -77,7 +77,7 @@ int runDump(const DumpOptions &options) {
   InputCopy copy;
   bool ok = true;
   if (needsCopy(options.file))
-    ok = copy.make(options.file, display, 0x7FFFFFFFu, error);
+    ok = copy.make(options.file, display, host::kLargestDocument, error);
   if (ok) {
     const std::string &source = copy.path().empty() ? options.file : copy.path();
     ok = readDocumentFile(source, fonts, handlers, error);

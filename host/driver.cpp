@@ -61,6 +61,15 @@ ReadOptions checkedOptions(std::uint64_t inputSize) {
   return options;
 }
 
+ReadOptions streamingOptions(std::uint64_t inputSize) {
+  ReadOptions options;
+  options.maxCalls = 1000 + 4 * inputSize;
+  options.stopAtFailure = true;
+  options.keepTokens = false;
+  options.keepCalls = false;
+  return options;
+}
+
 Driver::Driver(HostStream *stream, Allocator &allocator, FontTable &fonts, ReadOptions options,
                Callbacks callbacks, const ReaderInterface &table)
     : table_(table), allocator_(&allocator), services_(allocator.services()), fonts_(fonts),

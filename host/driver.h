@@ -132,6 +132,17 @@ struct ReadOptions {
 // stays far below (each call consumes input or writes output).
 ReadOptions checkedOptions(std::uint64_t inputSize);
 
+// The most bytes a document stream the reader takes may hold: it refuses
+// one of 2 GiB or more.
+constexpr std::uint64_t kLargestDocument = 0x7FFFFFFFu;
+
+// A reading that hands each token on as it comes and keeps nothing, as a
+// program that converts documents reads: the first failed section ends it,
+// and its call cap is one that a sound reading of inputSize bytes stays far
+// below (a section's calls end at 100 per cent; this many without that is
+// a fault of the reader).
+ReadOptions streamingOptions(std::uint64_t inputSize);
+
 struct Callbacks {
   // A section begins, before its first call.
   std::function<void(const Section &)> beginSection;

@@ -92,43 +92,33 @@ const ReaderInterface &reader() {
 
 // ---- MemoryStream
 
-MemoryStream::MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {
-  stream_.base.read = &MemoryStream::read;
-  stream_.base.seek = &MemoryStream::seek;
-  stream_.base.tell = &MemoryStream::tell;
-  stream_.self = this;
-}
+MemoryStream::MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
 
-std::uint32_t XYW_CALL MemoryStream::read(HostStream *stream, void *buffer, std::uint32_t count) {
-  MemoryStream *self = reinterpret_cast<Stream *>(stream)->self;
-  ++self->readCalls_;
-  if (count > self->largestRead_)
-    self->largestRead_ = count;
-  if (self->failFrom_ != 0 && self->readCalls_ >= self->failFrom_)
+std::uint32_t MemoryStream::readBytes(void *buffer, std::uint32_t count) {
+  ++readCalls_;
+  if (count > largestRead_)
+    largestRead_ = count;
+  if (failFrom_ != 0 && readCalls_ >= failFrom_)
     return 0;
-  if (self->position_ >= self->bytes_.size())
+  if (position_ >= bytes_.size())
     return 0;
-  const std::uint64_t left = self->bytes_.size() - self->position_;
+  const std::uint64_t left = bytes_.size() - position_;
   const auto n = static_cast<std::uint32_t>(left < count ? left : count);
-  std::memcpy(buffer, self->bytes_.data() + self->position_, n);
-  self->position_ += n;
+  std::memcpy(buffer, bytes_.data() + position_, n);
+  position_ += n;
   return n;
 }
 
-std::int32_t XYW_CALL MemoryStream::seek(HostStream *stream, std::int32_t offset,
-                                         std::uint32_t origin) {
-  MemoryStream *self = reinterpret_cast<Stream *>(stream)->self;
-  const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(self->bytes_.size()) : 0;
+std::int32_t MemoryStream::seekTo(std::int32_t offset, std::uint32_t origin) {
+  const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(bytes_.size()) : 0;
   const std::int64_t target = base + offset;
   if (target < 0)
     return 0;
-  self->position_ = static_cast<std::uint64_t>(target);
+  position_ = static_cast<std::uint64_t>(target);
   return 1;
 }
 
-std::uint32_t XYW_CALL MemoryStream::tell(HostStream *stream) {
-  return static_cast<std::uint32_t>(reinterpret_cast<Stream *>(stream)->self->position_);
-}
+std::uint32_t MemoryStream::position() { return static_cast<std::uint32_t>(position_); }
 
 // ---- FileStream
 
@@ -138,10 +128,6 @@ FileStream::~FileStream() {
 }
 
 bool FileStream::open(const std::string &path) {
-  stream_.base.read = &FileStream::read;
-  stream_.base.seek = &FileStream::seek;
-  stream_.base.tell = &FileStream::tell;
-  stream_.self = this;
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) {
     errorNumber_ = errno;
@@ -151,24 +137,21 @@ bool FileStream::open(const std::string &path) {
   return true;
 }
 
-std::uint32_t XYW_CALL FileStream::read(HostStream *stream, void *buffer, std::uint32_t count) {
-  FileStream *self = reinterpret_cast<Stream *>(stream)->self;
-  const std::size_t n = std::fread(buffer, 1, count, self->file_);
-  if (n == 0 && std::ferror(self->file_) != 0) {
-    self->readFailed_ = true;
-    self->error_ = std::strerror(errno);
+std::uint32_t FileStream::readBytes(void *buffer, std::uint32_t count) {
+  const std::size_t n = std::fread(buffer, 1, count, file_);
+  if (n == 0 && std::ferror(file_) != 0) {
+    readFailed_ = true;
+    error_ = std::strerror(errno);
   }
   return static_cast<std::uint32_t>(n);
 }
 
-std::int32_t XYW_CALL FileStream::seek(HostStream *stream, std::int32_t offset,
-                                       std::uint32_t origin) {
-  FileStream *self = reinterpret_cast<Stream *>(stream)->self;
-  return std::fseek(self->file_, offset, origin == 2 ? SEEK_END : SEEK_SET) == 0 ? 1 : 0;
+std::int32_t FileStream::seekTo(std::int32_t offset, std::uint32_t origin) {
+  return std::fseek(file_, offset, origin == 2 ? SEEK_END : SEEK_SET) == 0 ? 1 : 0;
 }
 
-std::uint32_t XYW_CALL FileStream::tell(HostStream *stream) {
-  const long position = std::ftell(reinterpret_cast<Stream *>(stream)->self->file_);
+std::uint32_t FileStream::position() {
+  const long position = std::ftell(file_);
   return position < 0 ? 0 : static_cast<std::uint32_t>(position);
 }
 
@@ -288,32 +271,21 @@ std::uint32_t XYW_CALL FontTable::registerFont(std::uintptr_t data, std::uint32_
 // ---- FaultyStream
 
 FaultyStream::FaultyStream(HostStream *inner, const StreamFaults &faults)
-    : inner_(inner), faults_(faults) {
-  stream_.base.read = &FaultyStream::read;
-  stream_.base.seek = &FaultyStream::seek;
-  stream_.base.tell = &FaultyStream::tell;
-  stream_.self = this;
-}
+    : inner_(inner), faults_(faults) {}
 
-std::uint32_t XYW_CALL FaultyStream::read(HostStream *stream, void *buffer, std::uint32_t count) {
-  FaultyStream *self = reinterpret_cast<Stream *>(stream)->self;
-  ++self->readCalls_;
-  if (self->faults_.failReadsFrom != 0 && self->readCalls_ >= self->faults_.failReadsFrom)
+std::uint32_t FaultyStream::readBytes(void *buffer, std::uint32_t count) {
+  ++readCalls_;
+  if (faults_.failReadsFrom != 0 && readCalls_ >= faults_.failReadsFrom)
     return 0;
-  if (self->faults_.shortReads != 0 && count > self->faults_.shortReads)
-    count = self->faults_.shortReads;
-  return self->inner_->read(self->inner_, buffer, count);
+  if (faults_.shortReads != 0 && count > faults_.shortReads)
+    count = faults_.shortReads;
+  return inner_->read(inner_, buffer, count);
 }
 
-std::int32_t XYW_CALL FaultyStream::seek(HostStream *stream, std::int32_t offset,
-                                         std::uint32_t origin) {
-  HostStream *inner = reinterpret_cast<Stream *>(stream)->self->inner_;
-  return inner->seek(inner, offset, origin);
+std::int32_t FaultyStream::seekTo(std::int32_t offset, std::uint32_t origin) {
+  return inner_->seek(inner_, offset, origin);
 }
 
-std::uint32_t XYW_CALL FaultyStream::tell(HostStream *stream) {
-  HostStream *inner = reinterpret_cast<Stream *>(stream)->self->inner_;
-  return inner->tell(inner);
-}
+std::uint32_t FaultyStream::position() { return inner_->tell(inner_); }
 
 } // namespace xyw::host

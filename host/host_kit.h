@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "stream_binding.h"
 #include "xywreader/xywreader.h"
 
 namespace xyw::host {
@@ -22,7 +23,7 @@ public:
   MemoryStream(const MemoryStream &) = delete;
   MemoryStream &operator=(const MemoryStream &) = delete;
 
-  HostStream *stream() { return &stream_.base; }
+  HostStream *stream() { return stream_.stream(); }
   // The nth read call (1-based) and every later one return 0; 0 = never.
   void failReadsFrom(int nth) { failFrom_ = nth; }
   int readCalls() const { return readCalls_; }
@@ -30,15 +31,12 @@ public:
   std::uint32_t largestRead() const { return largestRead_; }
 
 private:
-  struct Stream {
-    HostStream base;
-    MemoryStream *self;
-  };
-  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count);
-  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin);
-  static std::uint32_t XYW_CALL tell(HostStream *stream);
+  friend class BoundStream<MemoryStream>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count);
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin);
+  std::uint32_t position();
 
-  Stream stream_{};
+  BoundStream<MemoryStream> stream_{*this};
   std::string bytes_;
   std::uint64_t position_ = 0;
   int failFrom_ = 0;
@@ -60,19 +58,16 @@ public:
   const std::string &error() const { return error_; }
   // The errno of a failed open, or 0.
   int errorNumber() const { return errorNumber_; }
-  HostStream *stream() { return &stream_.base; }
+  HostStream *stream() { return stream_.stream(); }
   bool readFailed() const { return readFailed_; }
 
 private:
-  struct Stream {
-    HostStream base;
-    FileStream *self;
-  };
-  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count);
-  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin);
-  static std::uint32_t XYW_CALL tell(HostStream *stream);
+  friend class BoundStream<FileStream>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count);
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin);
+  std::uint32_t position();
 
-  Stream stream_{};
+  BoundStream<FileStream> stream_{*this};
   std::FILE *file_ = nullptr;
   std::string error_;
   int errorNumber_ = 0;
@@ -163,19 +158,16 @@ public:
   FaultyStream(const FaultyStream &) = delete;
   FaultyStream &operator=(const FaultyStream &) = delete;
 
-  HostStream *stream() { return &stream_.base; }
+  HostStream *stream() { return stream_.stream(); }
   int readCalls() const { return readCalls_; }
 
 private:
-  struct Stream {
-    HostStream base;
-    FaultyStream *self;
-  };
-  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count);
-  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin);
-  static std::uint32_t XYW_CALL tell(HostStream *stream);
+  friend class BoundStream<FaultyStream>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count);
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin);
+  std::uint32_t position();
 
-  Stream stream_{};
+  BoundStream<FaultyStream> stream_{*this};
   HostStream *inner_;
   StreamFaults faults_;
   int readCalls_ = 0;

@@ -8,10 +8,6 @@ using librevenge::RVNG_SEEK_END;
 using librevenge::RVNG_SEEK_SET;
 
 InputStreamAdapter::InputStreamAdapter(librevenge::RVNGInputStream &input) : input_(input) {
-  stream_.base.read = &InputStreamAdapter::read;
-  stream_.base.seek = &InputStreamAdapter::seek;
-  stream_.base.tell = &InputStreamAdapter::tell;
-  stream_.self = this;
   if (input_.seek(0, RVNG_SEEK_END) == 0 && input_.tell() >= 0) {
     size_ = static_cast<std::uint64_t>(input_.tell());
   } else {
@@ -29,48 +25,42 @@ InputStreamAdapter::InputStreamAdapter(librevenge::RVNGInputStream &input) : inp
     error_ = "the document cannot be positioned";
 }
 
-std::uint32_t XYW_CALL InputStreamAdapter::read(HostStream *stream, void *buffer,
-                                                std::uint32_t count) {
-  InputStreamAdapter *self = reinterpret_cast<Stream *>(stream)->self;
-  if (self->position_ >= self->size_ || count == 0)
+std::uint32_t InputStreamAdapter::readBytes(void *buffer, std::uint32_t count) {
+  if (position_ >= size_ || count == 0)
     return 0;
-  if (self->input_.tell() != static_cast<long>(self->position_) &&
-      self->input_.seek(static_cast<long>(self->position_), RVNG_SEEK_SET) != 0) {
-    self->error_ = "the document cannot be positioned";
+  if (input_.tell() != static_cast<long>(position_) &&
+      input_.seek(static_cast<long>(position_), RVNG_SEEK_SET) != 0) {
+    error_ = "the document cannot be positioned";
     return 0;
   }
   std::uint32_t done = 0;
   auto *out = static_cast<unsigned char *>(buffer);
-  while (done < count && self->position_ < self->size_) {
+  while (done < count && position_ < size_) {
     unsigned long got = 0;
-    const unsigned char *data = self->input_.read(count - done, got);
+    const unsigned char *data = input_.read(count - done, got);
     if (data == nullptr || got == 0 || got > count - done)
       break;
     std::memcpy(out + done, data, got);
     done += static_cast<std::uint32_t>(got);
-    self->position_ += got;
+    position_ += got;
   }
   // The input ended before its measured end: the document cannot be read.
-  if (done < count && self->position_ < self->size_) {
-    self->error_ = "the document could not be read";
+  if (done < count && position_ < size_) {
+    error_ = "the document could not be read";
     return 0;
   }
   return done;
 }
 
-std::int32_t XYW_CALL InputStreamAdapter::seek(HostStream *stream, std::int32_t offset,
-                                               std::uint32_t origin) {
-  InputStreamAdapter *self = reinterpret_cast<Stream *>(stream)->self;
-  const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(self->size_) : 0;
+std::int32_t InputStreamAdapter::seekTo(std::int32_t offset, std::uint32_t origin) {
+  const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(size_) : 0;
   const std::int64_t target = base + offset;
   if (target < 0)
     return 0;
-  self->position_ = static_cast<std::uint64_t>(target);
+  position_ = static_cast<std::uint64_t>(target);
   return 1;
 }
 
-std::uint32_t XYW_CALL InputStreamAdapter::tell(HostStream *stream) {
-  return static_cast<std::uint32_t>(reinterpret_cast<Stream *>(stream)->self->position_);
-}
+std::uint32_t InputStreamAdapter::position() { return static_cast<std::uint32_t>(position_); }
 
 } // namespace xyw::revenge::detail

@@ -10,6 +10,7 @@
 
 #include <librevenge-stream/librevenge-stream.h>
 
+#include "stream_binding.h"
 #include "xywreader/xywreader.h"
 
 namespace xyw::revenge::detail {
@@ -21,21 +22,18 @@ public:
   InputStreamAdapter(const InputStreamAdapter &) = delete;
   InputStreamAdapter &operator=(const InputStreamAdapter &) = delete;
 
-  HostStream *stream() { return &stream_.base; }
+  HostStream *stream() { return stream_.stream(); }
   std::uint64_t size() const { return size_; }
   // Empty while every read and seek worked.
   const std::string &error() const { return error_; }
 
 private:
-  struct Stream {
-    HostStream base;
-    InputStreamAdapter *self;
-  };
-  static std::uint32_t XYW_CALL read(HostStream *stream, void *buffer, std::uint32_t count);
-  static std::int32_t XYW_CALL seek(HostStream *stream, std::int32_t offset, std::uint32_t origin);
-  static std::uint32_t XYW_CALL tell(HostStream *stream);
+  friend class host::BoundStream<InputStreamAdapter>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count);
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin);
+  std::uint32_t position();
 
-  Stream stream_{};
+  host::BoundStream<InputStreamAdapter> stream_{*this};
   librevenge::RVNGInputStream &input_;
   std::uint64_t size_ = 0;
   std::uint64_t position_ = 0;

@@ -9,10 +9,6 @@ namespace xyw::revenge::detail {
 
 namespace {
 
-// A section's fill calls end at 100 per cent; this many calls without
-// that, for the size of the file, is a fault of the reader.
-std::uint64_t callLimit(std::uint64_t size) { return 1000 + 4 * size; }
-
 const char *sectionName(const Section &s) {
   switch (s.kind) {
   case Section::Kind::Main:
@@ -137,7 +133,7 @@ Reading failed(const host::StreamReading &reading, const CountingServices &memor
 
 Reading readSections(HostStream *stream, std::uint64_t size, HostServices *memory,
                      host::FontTable &fonts, const SectionHandlers &handlers) {
-  if (size > 0x7FFFFFFFu) {
+  if (size > host::kLargestDocument) {
     Reading r;
     r.status = ParseStatus::StreamError;
     r.message = "the document is 2 GiB or longer";
@@ -148,11 +144,6 @@ Reading readSections(HostStream *stream, std::uint64_t size, HostServices *memor
     memory = heap.emplace().services();
   CountingServices counted(memory);
 
-  host::ReadOptions options;
-  options.maxCalls = callLimit(size);
-  options.stopAtFailure = true;
-  options.keepTokens = false;
-  options.keepCalls = false;
   host::Callbacks callbacks;
   callbacks.beginSection = handlers.begin;
   if (handlers.token)
@@ -162,7 +153,7 @@ Reading readSections(HostStream *stream, std::uint64_t size, HostServices *memor
       if (s.kind == Section::Kind::Main)
         handlers.progress(call.percent);
     };
-  host::Driver driver(stream, counted.services(), fonts, options, callbacks);
+  host::Driver driver(stream, counted.services(), fonts, host::streamingOptions(size), callbacks);
   if (!driver.allocated()) {
     Reading r;
     r.status = ParseStatus::NoMemory;

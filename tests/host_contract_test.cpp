@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host_kit.h"
+#include "stream_binding.h"
 #include "support/documents.h"
 #include "support/tokens.h"
 #include "token_decoder.h"
@@ -29,48 +30,34 @@ using xyw::host::MemoryStream;
 class ChunkedStream {
 public:
   ChunkedStream(std::string bytes, std::uint32_t cap, std::vector<std::uint32_t> cuts = {})
-      : bytes_(std::move(bytes)), cap_(cap), cuts_(std::move(cuts)) {
-    stream_.base.read = &ChunkedStream::read;
-    stream_.base.seek = &ChunkedStream::seek;
-    stream_.base.tell = &ChunkedStream::tell;
-    stream_.self = this;
-  }
+      : bytes_(std::move(bytes)), cap_(cap), cuts_(std::move(cuts)) {}
   ChunkedStream(const ChunkedStream &) = delete;
   ChunkedStream &operator=(const ChunkedStream &) = delete;
 
-  HostStream *stream() { return &stream_.base; }
+  HostStream *stream() { return stream_.stream(); }
 
 private:
-  struct Stream {
-    HostStream base;
-    ChunkedStream *self;
-  };
-  static ChunkedStream &of(HostStream *s) { return *reinterpret_cast<Stream *>(s)->self; }
-
-  static std::uint32_t XYW_CALL read(HostStream *s, void *buffer, std::uint32_t count) {
-    ChunkedStream &c = of(s);
-    std::uint64_t n = std::min<std::uint64_t>({count, c.cap_, c.bytes_.size() - c.position_});
-    for (const std::uint32_t cut : c.cuts_)
-      if (cut > c.position_ && cut - c.position_ < n)
-        n = cut - c.position_;
-    std::memcpy(buffer, c.bytes_.data() + c.position_, n);
-    c.position_ += n;
+  friend class xyw::host::BoundStream<ChunkedStream>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count) {
+    std::uint64_t n = std::min<std::uint64_t>({count, cap_, bytes_.size() - position_});
+    for (const std::uint32_t cut : cuts_)
+      if (cut > position_ && cut - position_ < n)
+        n = cut - position_;
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
     return static_cast<std::uint32_t>(n);
   }
-  static std::int32_t XYW_CALL seek(HostStream *s, std::int32_t offset, std::uint32_t origin) {
-    ChunkedStream &c = of(s);
-    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(c.bytes_.size()) : 0;
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin) {
+    const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(bytes_.size()) : 0;
     const std::int64_t target = base + offset;
-    if (target < 0 || target > static_cast<std::int64_t>(c.bytes_.size()))
+    if (target < 0 || target > static_cast<std::int64_t>(bytes_.size()))
       return 0;
-    c.position_ = static_cast<std::uint64_t>(target);
+    position_ = static_cast<std::uint64_t>(target);
     return 1;
   }
-  static std::uint32_t XYW_CALL tell(HostStream *s) {
-    return static_cast<std::uint32_t>(of(s).position_);
-  }
+  std::uint32_t position() { return static_cast<std::uint32_t>(position_); }
 
-  Stream stream_{};
+  xyw::host::BoundStream<ChunkedStream> stream_{*this};
   std::string bytes_;
   std::uint32_t cap_;
   std::vector<std::uint32_t> cuts_;
@@ -148,39 +135,27 @@ TEST(ShortReads, GiveTheSameDocumentAsWholeReads) {
 class TruncatedStream {
 public:
   TruncatedStream(std::string bytes, std::uint32_t claimed)
-      : bytes_(std::move(bytes)), claimed_(claimed) {
-    stream_.base.read = &TruncatedStream::read;
-    stream_.base.seek = &TruncatedStream::seek;
-    stream_.base.tell = &TruncatedStream::tell;
-    stream_.self = this;
-  }
-  HostStream *stream() { return &stream_.base; }
+      : bytes_(std::move(bytes)), claimed_(claimed) {}
+  HostStream *stream() { return stream_.stream(); }
 
 private:
-  struct Stream {
-    HostStream base;
-    TruncatedStream *self;
-  };
-  static TruncatedStream &of(HostStream *s) { return *reinterpret_cast<Stream *>(s)->self; }
-  static std::uint32_t XYW_CALL read(HostStream *s, void *buffer, std::uint32_t count) {
-    TruncatedStream &t = of(s);
-    const auto n = std::min<std::uint64_t>(count, t.bytes_.size() - t.position_);
-    std::memcpy(buffer, t.bytes_.data() + t.position_, n);
-    t.position_ += n;
+  friend class xyw::host::BoundStream<TruncatedStream>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count) {
+    const auto n = std::min<std::uint64_t>(count, bytes_.size() - position_);
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
     return static_cast<std::uint32_t>(n);
   }
-  static std::int32_t XYW_CALL seek(HostStream *s, std::int32_t offset, std::uint32_t origin) {
-    TruncatedStream &t = of(s);
-    t.atClaimedEnd_ = origin == 2;
-    t.position_ = origin == 2 ? t.bytes_.size() : std::min<std::uint64_t>(offset, t.bytes_.size());
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin) {
+    atClaimedEnd_ = origin == 2;
+    position_ = origin == 2 ? bytes_.size() : std::min<std::uint64_t>(offset, bytes_.size());
     return 1;
   }
-  static std::uint32_t XYW_CALL tell(HostStream *s) {
-    TruncatedStream &t = of(s);
-    return t.atClaimedEnd_ ? t.claimed_ : static_cast<std::uint32_t>(t.position_);
+  std::uint32_t position() {
+    return atClaimedEnd_ ? claimed_ : static_cast<std::uint32_t>(position_);
   }
 
-  Stream stream_{};
+  xyw::host::BoundStream<TruncatedStream> stream_{*this};
   std::string bytes_;
   std::uint32_t claimed_;
   std::uint64_t position_ = 0;

@@ -2,6 +2,7 @@
 // that fails leaves the context to be freed, with nothing leaked.
 #include <gtest/gtest.h>
 
+#include "stream_binding.h"
 #include "support/tokens.h"
 
 namespace {
@@ -83,40 +84,36 @@ TEST(HostFailure, AFailingReadFailsTheCallThatNeedsIt) {
   }
 }
 
-// A stream whose seek fails once the first block has been read.
-struct SeekFailingStream {
-  HostStream base{};
-  xyw::host::MemoryStream *inner = nullptr;
-  int seeks = 0;
-  int failFrom = 0;
-};
+// A stream over another whose seeks fail from the nth (1-based) on.
+class SeekFailingStream {
+public:
+  SeekFailingStream(MemoryStream &inner, int failFrom) : inner_(inner), failFrom_(failFrom) {}
+  HostStream *stream() { return stream_.stream(); }
 
-std::uint32_t XYW_CALL innerRead(HostStream *s, void *buffer, std::uint32_t count) {
-  HostStream *inner = reinterpret_cast<SeekFailingStream *>(s)->inner->stream();
-  return inner->read(inner, buffer, count);
-}
-std::int32_t XYW_CALL failingSeek(HostStream *s, std::int32_t offset, std::uint32_t origin) {
-  auto *self = reinterpret_cast<SeekFailingStream *>(s);
-  ++self->seeks;
-  if (self->failFrom != 0 && self->seeks >= self->failFrom)
-    return 0;
-  HostStream *inner = self->inner->stream();
-  return inner->seek(inner, offset, origin);
-}
-std::uint32_t XYW_CALL innerTell(HostStream *s) {
-  HostStream *inner = reinterpret_cast<SeekFailingStream *>(s)->inner->stream();
-  return inner->tell(inner);
-}
+private:
+  friend class xyw::host::BoundStream<SeekFailingStream>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count) {
+    return inner_.stream()->read(inner_.stream(), buffer, count);
+  }
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin) {
+    ++seeks_;
+    if (failFrom_ != 0 && seeks_ >= failFrom_)
+      return 0;
+    return inner_.stream()->seek(inner_.stream(), offset, origin);
+  }
+  std::uint32_t position() { return inner_.stream()->tell(inner_.stream()); }
+
+  xyw::host::BoundStream<SeekFailingStream> stream_{*this};
+  MemoryStream &inner_;
+  int failFrom_;
+  int seeks_ = 0;
+};
 
 TEST(HostFailure, AFailingSeekFailsTheCall) {
   MemoryStream memory(longDocument());
-  SeekFailingStream stream;
-  stream.base.read = &innerRead;
-  stream.base.seek = &failingSeek;
-  stream.base.tell = &innerTell;
-  stream.inner = &memory;
-  stream.failFrom = 4; // two seeks measure the file, the third reads block one
-  Session s(&stream.base);
+  // Two seeks measure the file, the third reads block one.
+  SeekFailingStream stream(memory, 4);
+  Session s(stream.stream());
   const auto calls = s.fillToEnd([&] { return memory.readCalls(); });
   ASSERT_GE(calls.size(), 2u);
   EXPECT_EQ(calls.front().result, 1);

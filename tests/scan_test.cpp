@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stream_binding.h"
 #include "support/tokens.h"
 
 namespace {
@@ -292,52 +293,37 @@ public:
   static constexpr char kLine[] = "The quick brown fox jumps over the lazy dog.\r\n";
   static constexpr std::uint64_t kLineLength = sizeof kLine - 1;
 
-  explicit GeneratedStream(std::uint64_t length) : length_(length) {
-    stream_.base.read = &read;
-    stream_.base.seek = &seek;
-    stream_.base.tell = &tell;
-    stream_.self = this;
-  }
-  HostStream *stream() { return &stream_.base; }
+  explicit GeneratedStream(std::uint64_t length) : length_(length) {}
+  HostStream *stream() { return stream_.stream(); }
   std::uint64_t bytesServed() const { return served_; }
   int reads() const { return reads_; }
   std::uint32_t largestRead() const { return largest_; }
 
 private:
-  struct Stream {
-    HostStream base;
-    GeneratedStream *self;
-  };
-  static GeneratedStream *from(HostStream *s) { return reinterpret_cast<Stream *>(s)->self; }
-  static std::uint32_t XYW_CALL read(HostStream *s, void *buffer, std::uint32_t count) {
-    GeneratedStream *self = from(s);
-    ++self->reads_;
-    self->largest_ = std::max(self->largest_, count);
-    if (self->position_ >= self->length_)
+  friend class xyw::host::BoundStream<GeneratedStream>;
+  std::uint32_t readBytes(void *buffer, std::uint32_t count) {
+    ++reads_;
+    largest_ = std::max(largest_, count);
+    if (position_ >= length_)
       return 0;
-    const auto n =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(count, self->length_ - self->position_));
+    const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, length_ - position_));
     auto *out = static_cast<char *>(buffer);
     for (std::uint32_t i = 0; i < n; ++i)
-      out[i] = kLine[(self->position_ + i) % kLineLength];
-    self->position_ += n;
-    self->served_ += n;
+      out[i] = kLine[(position_ + i) % kLineLength];
+    position_ += n;
+    served_ += n;
     return n;
   }
-  static std::int32_t XYW_CALL seek(HostStream *s, std::int32_t offset, std::uint32_t origin) {
-    GeneratedStream *self = from(s);
-    const std::int64_t target =
-        (origin == 2 ? static_cast<std::int64_t>(self->length_) : 0) + offset;
+  std::int32_t seekTo(std::int32_t offset, std::uint32_t origin) {
+    const std::int64_t target = (origin == 2 ? static_cast<std::int64_t>(length_) : 0) + offset;
     if (target < 0)
       return 0;
-    self->position_ = static_cast<std::uint64_t>(target);
+    position_ = static_cast<std::uint64_t>(target);
     return 1;
   }
-  static std::uint32_t XYW_CALL tell(HostStream *s) {
-    return static_cast<std::uint32_t>(from(s)->position_);
-  }
+  std::uint32_t position() { return static_cast<std::uint32_t>(position_); }
 
-  Stream stream_{};
+  xyw::host::BoundStream<GeneratedStream> stream_{*this};
   std::uint64_t length_;
   std::uint64_t position_ = 0;
   std::uint64_t served_ = 0;

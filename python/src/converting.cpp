@@ -27,8 +27,7 @@ struct Converted {
   bool ok = false;
   std::string output;
   std::vector<std::string> warnings;
-  std::string copyError;
-  std::optional<host::ContentCheck> notDocument;
+  Refusal refusal;
   bool salvaged = false; // written as far as it was read; failure or error says why not further
   std::optional<cli::DocumentFailure> failure; // the reading's
   std::string error;                           // a failure that is not the reading's (a spool's)
@@ -38,16 +37,8 @@ Converted run(const std::string &path, bool html, cli::RenderOptions render, boo
               bool salvage, bool check) {
   Converted r;
   Source source;
-  if (!source.prepare(path, r.copyError))
+  if (!source.prepare(path, r.refusal) || !source.admit(check, r.refusal))
     return r;
-  if (check) {
-    // A sample that cannot be read is left to the reading, which says why.
-    const std::optional<host::ContentCheck> content = source.check();
-    if (content && !content->document()) {
-      r.notDocument = content;
-      return r;
-    }
-  }
   if (dateFromFile) {
     // A file's own time; a copied stream has none.
     struct stat st {};
@@ -122,10 +113,8 @@ py::tuple convert(const std::string &path, const py::object &given, const std::s
     py::gil_scoped_release released;
     r = run(path, format == "html", render, dateFromFile, salvage, check);
   }
-  if (!r.copyError.empty())
-    raise(errorObject(r.copyError, given));
-  if (r.notDocument)
-    raise(notADocumentObject(*r.notDocument, path, given));
+  if (r.refusal)
+    raise(refusalObject(r.refusal, path, given));
   if (!r.ok) {
     if (r.failure)
       raise(failureObject(*r.failure, path, given));

@@ -55,6 +55,12 @@ py::object notADocumentObject(const host::ContentCheck &check, const std::string
                                 py::str(check.reason));
 }
 
+py::object refusalObject(const Refusal &refusal, const std::string &path, const py::object &given) {
+  if (!refusal.copyError.empty())
+    return errorObject(refusal.copyError, given);
+  return notADocumentObject(*refusal.notDocument, path, given);
+}
+
 py::object failureObject(const cli::DocumentFailure &failure, const std::string &path,
                          const py::object &given) {
   switch (failure.cause) {

@@ -13,6 +13,7 @@
 
 #include "content_check.h"
 #include "document.h"
+#include "source.h"
 
 namespace xyw::python {
 
@@ -26,6 +27,8 @@ py::object errorObject(const std::string &message, const py::object &given);
 // NotADocumentError for a content check that says no.
 py::object notADocumentObject(const host::ContentCheck &check, const std::string &path,
                               const py::object &given);
+// The Error of a failed copy, or the NotADocumentError, of a refusal.
+py::object refusalObject(const Refusal &refusal, const std::string &path, const py::object &given);
 // OSError(errno, strerror, filename): Python picks the subclass.
 py::object osErrorObject(int errorNumber, const py::object &given);
 

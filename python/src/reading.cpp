@@ -29,34 +29,23 @@ struct Item {
 // How far opening a file got; run without the GIL.
 struct Opening {
   bool ok = false;
-  std::string copyError;                         // a copy was needed and failed
-  std::optional<host::ContentCheck> notDocument; // the content check said no
+  Refusal refusal;
 };
 
 // Makes the file at path ready (source) and opens it (file); with `check`,
 // a file that does not look like a document is not read.
 Opening open(Source &source, cli::DocumentFile &file, const std::string &path, bool check) {
   Opening r;
-  if (!source.prepare(path, r.copyError) || !file.open(source.readable()))
-    return r;
-  if (check) {
-    const std::optional<host::ContentCheck> content = source.check();
-    if (content && !content->document()) {
-      r.notDocument = content;
-      return r;
-    }
-  }
-  r.ok = true;
+  r.ok = source.prepare(path, r.refusal) && file.open(source.readable()) &&
+         source.admit(check, r.refusal);
   return r;
 }
 
 // The exception of an opening that did not succeed (with the GIL).
 py::object openingError(const Opening &r, const cli::DocumentFile &file, const std::string &path,
                         const py::object &given) {
-  if (!r.copyError.empty())
-    return errorObject(r.copyError, given);
-  if (r.notDocument)
-    return notADocumentObject(*r.notDocument, path, given);
+  if (r.refusal)
+    return refusalObject(r.refusal, path, given);
   return failureObject(file.failure(), path, given);
 }
 

@@ -3,28 +3,30 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "driver.h"
+
 namespace xyw::python {
 
-namespace {
-
-// The reader takes streams below 2 GiB.
-constexpr std::uint64_t kReaderLimit = 0x7FFFFFFFu;
-
-} // namespace
-
-bool Source::prepare(const std::string &path, std::string &error) {
+bool Source::prepare(const std::string &path, Refusal &refusal) {
   path_ = path;
   // "-" is a file of that name here, not standard input.
-  return path == "-" || !cli::needsCopy(path) || copy_.make(path, path, kReaderLimit, error);
+  return path == "-" || !cli::needsCopy(path) ||
+         copy_.make(path, path, host::kLargestDocument, refusal.copyError);
 }
 
-std::optional<host::ContentCheck> Source::check() const {
+bool Source::admit(bool check, Refusal &refusal) const {
+  if (!check)
+    return true;
   std::string head;
   bool whole = false;
   int errorNumber = 0;
   if (!readSample(readable(), head, whole, errorNumber))
-    return std::nullopt;
-  return host::checkContent(head, whole);
+    return true;
+  const host::ContentCheck content = host::checkContent(head, whole);
+  if (content.document())
+    return true;
+  refusal.notDocument = content;
+  return false;
 }
 
 bool readSample(const std::string &path, std::string &head, bool &whole, int &errorNumber) {

@@ -11,17 +11,25 @@
 
 namespace xyw::python {
 
+// Why a file was not read: the copy it needed failed, or its first bytes
+// show that it is no document.
+struct Refusal {
+  std::string copyError; // names the path
+  std::optional<host::ContentCheck> notDocument;
+  explicit operator bool() const { return !copyError.empty() || notDocument.has_value(); }
+};
+
 class Source {
 public:
-  // False with `error` (naming path) when the file needed a copy and it
-  // failed.
-  bool prepare(const std::string &path, std::string &error);
+  // False (refusal.copyError) when the file needed a copy and it failed.
+  bool prepare(const std::string &path, Refusal &refusal);
   // The file to read: the path, or its copy.
   const std::string &readable() const { return copy_.path().empty() ? path_ : copy_.path(); }
   bool copied() const { return !copy_.path().empty(); }
-  // What the first bytes look like; nothing when they cannot be read (the
-  // reading then says why).
-  std::optional<host::ContentCheck> check() const;
+  // With `check`, false (refusal.notDocument) when the first bytes show
+  // that the file is no document. A sample that cannot be read is left to
+  // the reading, which says why.
+  bool admit(bool check, Refusal &refusal) const;
 
 private:
   std::string path_;
