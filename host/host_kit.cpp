@@ -157,21 +157,9 @@ std::uint32_t FileStream::position() {
 
 // ---- Allocator
 
-Allocator::Allocator() {
-  services_.base.alloc = &Allocator::alloc;
-  services_.base.free = &Allocator::free;
-  services_.base.realloc = &Allocator::realloc;
-  services_.self = this;
-}
+Allocator::Allocator() = default;
 
 Allocator::~Allocator() { releaseAll(); }
-
-Allocator *Allocator::from(void *allocator) {
-  // The library passes the address of the allocator slot.
-  auto *base = reinterpret_cast<HostServices *>(static_cast<char *>(allocator) -
-                                                offsetof(HostServices, allocator));
-  return reinterpret_cast<Services *>(base)->self;
-}
 
 bool Allocator::shouldFail() {
   ++allocations_;
@@ -184,45 +172,42 @@ bool Allocator::shouldFail() {
 
 std::uint64_t Allocator::liveBytes() const { return bytes_; }
 
-void *XYW_CALL Allocator::alloc(void *allocator, std::uint32_t size) {
-  Allocator *self = from(allocator);
-  if (self->shouldFail())
+void *Allocator::allocate(std::uint32_t size) {
+  if (shouldFail())
     return nullptr;
   void *block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr)
     return nullptr;
   // Fresh memory is never zero here, so that the library cannot rely on it.
   std::memset(block, 0xA5, size);
-  self->live_[block] = size;
-  self->bytes_ += size;
-  if (self->bytes_ > self->peakBytes_)
-    self->peakBytes_ = self->bytes_;
+  live_[block] = size;
+  bytes_ += size;
+  if (bytes_ > peakBytes_)
+    peakBytes_ = bytes_;
   return block;
 }
 
-std::int32_t XYW_CALL Allocator::free(void *allocator, void *block) {
-  Allocator *self = from(allocator);
-  const auto found = self->live_.find(block);
-  if (found == self->live_.end()) {
-    ++self->badFrees_;
+std::int32_t Allocator::release(void *block) {
+  const auto found = live_.find(block);
+  if (found == live_.end()) {
+    ++badFrees_;
     return 0;
   }
-  self->bytes_ -= found->second;
-  self->live_.erase(found);
+  bytes_ -= found->second;
+  live_.erase(found);
   std::free(block);
   return 1;
 }
 
-void *XYW_CALL Allocator::realloc(void *allocator, void *block, std::uint32_t size) {
-  Allocator *self = from(allocator);
+void *Allocator::resize(void *block, std::uint32_t size) {
   if (block == nullptr)
-    return alloc(allocator, size);
-  const auto found = self->live_.find(block);
-  if (found == self->live_.end()) {
-    ++self->badFrees_;
+    return allocate(size);
+  const auto found = live_.find(block);
+  if (found == live_.end()) {
+    ++badFrees_;
     return nullptr;
   }
-  if (self->shouldFail())
+  if (shouldFail())
     return nullptr;
   const std::uint32_t old = found->second;
   void *grown = std::malloc(size == 0 ? 1 : size);
@@ -232,11 +217,11 @@ void *XYW_CALL Allocator::realloc(void *allocator, void *block, std::uint32_t si
   if (size > old)
     std::memset(static_cast<char *>(grown) + old, 0xA5, size - old);
   std::free(block);
-  self->live_.erase(found);
-  self->live_[grown] = size;
-  self->bytes_ = self->bytes_ - old + size;
-  if (self->bytes_ > self->peakBytes_)
-    self->peakBytes_ = self->bytes_;
+  live_.erase(found);
+  live_[grown] = size;
+  bytes_ = bytes_ - old + size;
+  if (bytes_ > peakBytes_)
+    peakBytes_ = bytes_;
   return grown;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "services_binding.h"
 #include "stream_binding.h"
 #include "xywreader/xywreader.h"
 
@@ -84,7 +85,7 @@ public:
   Allocator &operator=(const Allocator &) = delete;
   ~Allocator();
 
-  HostServices *services() { return &services_.base; }
+  HostServices *services() { return services_.services(); }
   // The nth allocation and no other fails; 0 = none.
   void failAt(int nth) { failAt_ = nth; }
   // Every allocation from the nth on fails; 0 = none.
@@ -99,17 +100,13 @@ public:
   void releaseAll();
 
 private:
-  struct Services {
-    HostServices base;
-    Allocator *self;
-  };
-  static Allocator *from(void *allocator);
-  static void *XYW_CALL alloc(void *allocator, std::uint32_t size);
-  static std::int32_t XYW_CALL free(void *allocator, void *block);
-  static void *XYW_CALL realloc(void *allocator, void *block, std::uint32_t size);
+  friend class BoundServices<Allocator>;
+  void *allocate(std::uint32_t size);
+  std::int32_t release(void *block);
+  void *resize(void *block, std::uint32_t size);
   bool shouldFail();
 
-  Services services_{};
+  BoundServices<Allocator> services_{*this};
   std::map<void *, std::uint32_t> live_;
   std::uint64_t bytes_ = 0;
   std::uint64_t peakBytes_ = 0;

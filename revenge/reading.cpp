@@ -1,6 +1,5 @@
 #include "reading.h"
 
-#include <cstddef>
 #include <string_view>
 
 #include "reader/failure.h"
@@ -37,45 +36,25 @@ std::string where(const Section &s) {
 // such whatever allocator the caller gave.
 class CountingServices {
 public:
-  explicit CountingServices(HostServices *inner) : inner_(inner) {
-    services_.base.alloc = &CountingServices::alloc;
-    services_.base.free = &CountingServices::free;
-    services_.base.realloc = &CountingServices::realloc;
-    services_.self = this;
-  }
-  CountingServices(const CountingServices &) = delete;
-  CountingServices &operator=(const CountingServices &) = delete;
-  HostServices *services() { return &services_.base; }
+  explicit CountingServices(HostServices *inner) : inner_(inner) {}
+  HostServices *services() { return services_.services(); }
   int refusals() const { return refusals_; }
 
 private:
-  struct Services {
-    HostServices base;
-    CountingServices *self;
-  };
-  static CountingServices *from(void *slot) {
-    auto *base = reinterpret_cast<HostServices *>(static_cast<char *>(slot) -
-                                                  offsetof(HostServices, allocator));
-    return reinterpret_cast<Services *>(base)->self;
-  }
-  static void *XYW_CALL alloc(void *slot, std::uint32_t size) {
-    CountingServices *self = from(slot);
-    void *block = self->inner_->alloc(&self->inner_->allocator, size);
-    self->refusals_ += block == nullptr ? 1 : 0;
+  friend class host::BoundServices<CountingServices>;
+  void *allocate(std::uint32_t size) {
+    void *block = inner_->alloc(&inner_->allocator, size);
+    refusals_ += block == nullptr ? 1 : 0;
     return block;
   }
-  static std::int32_t XYW_CALL free(void *slot, void *block) {
-    CountingServices *self = from(slot);
-    return self->inner_->free(&self->inner_->allocator, block);
-  }
-  static void *XYW_CALL realloc(void *slot, void *block, std::uint32_t size) {
-    CountingServices *self = from(slot);
-    void *moved = self->inner_->realloc(&self->inner_->allocator, block, size);
-    self->refusals_ += moved == nullptr ? 1 : 0;
+  std::int32_t release(void *block) { return inner_->free(&inner_->allocator, block); }
+  void *resize(void *block, std::uint32_t size) {
+    void *moved = inner_->realloc(&inner_->allocator, block, size);
+    refusals_ += moved == nullptr ? 1 : 0;
     return moved;
   }
 
-  Services services_{};
+  host::BoundServices<CountingServices> services_{*this};
   HostServices *inner_;
   int refusals_ = 0;
 };
