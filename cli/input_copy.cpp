@@ -48,7 +48,7 @@ bool InputCopy::make(const std::string &path, const std::string &display, std::u
     error = display + ": cannot make a temporary copy: " + message(errno);
   } else {
     path_.assign(buf.data());
-    held_.hold(path_.c_str());
+    held_.holdFile(path_.c_str());
     std::vector<char> chunk(std::size_t{64} << 10);
     std::uint64_t total = 0;
     for (;;) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "temporaries.h"
+#include "signal_cleanup.h"
 
 namespace xyw::cli {
 
@@ -30,7 +30,7 @@ public:
 
 private:
   std::string path_;
-  TemporaryName held_; // path_, while the copy is there
+  SignalCleanup held_; // path_, while the copy is there
 };
 
 } // namespace xyw::cli

@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "signal_cleanup.h"
+
 extern char **environ;
 
 namespace xyw::cli {
@@ -169,6 +171,9 @@ bool convertWithLibreOffice(const std::string &odt, const std::string &format,
     error = "cannot run " + soffice + ": " + std::strerror(spawned);
     return false;
   }
+  // Killed with the tool: in a group of its own, Ctrl-C does not reach it.
+  SignalCleanup running;
+  running.holdGroup(pid);
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
   for (;;) {
@@ -187,6 +192,7 @@ bool convertWithLibreOffice(const std::string &odt, const std::string &format,
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  running.release();
   const fs::path result = outdir / ("document." + format);
   std::error_code ec;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::is_regular_file(result, ec) ||

@@ -8,7 +8,7 @@
 
 #include "commands.h"
 #include "exit_status.h"
-#include "temporaries.h"
+#include "signal_cleanup.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ std::string sentence(std::string s) {
 } // namespace
 
 int main(int argc, char **argv) {
-  xyw::cli::removeTemporariesOnSignal();
+  xyw::cli::cleanUpOnSignal();
   // Named here, not after argv[0], so that the usage line (and the manual
   // page made from the help) says "xyw" wherever the program lies.
   CLI::App app{kDescription, "xyw"};

@@ -96,7 +96,7 @@ bool OutputFile::open(const std::string &path, const OutputRules &rules, std::st
   if (fd_ < 0)
     return fail("cannot write: " + errnoMessage(errno));
   temp_.assign(buf.data());
-  held_.hold(temp_.c_str());
+  held_.holdFile(temp_.c_str());
   if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
     // The replacement keeps the owner where this process may give it.
     [[maybe_unused]] const int ignored = ::fchown(fd_, st.st_uid, st.st_gid);

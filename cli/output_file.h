@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "temporaries.h"
+#include "signal_cleanup.h"
 
 namespace xyw::cli {
 
@@ -55,7 +55,7 @@ private:
   std::string path_;   // as given, for messages
   std::string target_; // the file replaced: path_ with its links followed
   std::string temp_;   // the temporary beside target_, while it exists
-  TemporaryName held_; // temp_, while it exists
+  SignalCleanup held_; // temp_, while it exists
   int fd_ = -1;
   OutputRules rules_;
   mode_t mode_ = 0644;

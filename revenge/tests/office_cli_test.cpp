@@ -3,10 +3,15 @@
 // nothing replaced on failure, LibreOffice for docx and pdf.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "convert_support.h"
@@ -188,6 +193,59 @@ TEST(OfficeCli, DocxAndPdfNameLibreOfficeWhenItIsMissing) {
                            " needs LibreOffice, and its program soffice is not on PATH (Debian: "
                            "apt-get install libreoffice-writer-nogui)\n");
     EXPECT_FALSE(fs::exists(s / "out"));
+  }
+}
+
+// LibreOffice runs in a process group of its own, out of reach of the
+// terminal's Ctrl-C: a signal that ends the tool ends the conversion too,
+// and nothing is written. A stand-in soffice says it runs and waits.
+TEST(OfficeCli, ASignalEndsLibreOfficeWithTheTool) {
+  REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "letter.xyw", kLetter);
+  fs::create_directory(s / "bin");
+  const fs::path started = s / "started";
+  writeFile(s / "bin" / "soffice", "#!/bin/sh\necho $$ > " + quote(started.string()) +
+                                       ".part\nmv " + quote(started.string()) + ".part " +
+                                       quote(started.string()) + "\nexec sleep 60\n");
+  fs::permissions(s / "bin" / "soffice", fs::perms::owner_all);
+  const std::string path = (s / "bin").string() + ":/usr/bin:/bin";
+  const std::string input = (s / "letter.xyw").string(), output = (s / "letter.docx").string();
+  for (const int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    fs::remove(started);
+    const pid_t tool = ::fork();
+    ASSERT_GE(tool, 0);
+    if (tool == 0) {
+      ::setenv("PATH", path.c_str(), 1);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, STDIN_FILENO);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execl(kTool.c_str(), kTool.c_str(), "docx", input.c_str(), "-o", output.c_str(), nullptr);
+      ::_exit(127);
+    }
+    for (int i = 0; i < 1000 && !fs::exists(started); ++i)
+      ::usleep(10000);
+    const pid_t office = static_cast<pid_t>(std::atoi(readFile(started).c_str()));
+    ASSERT_GT(office, 0) << "the stand-in soffice did not start";
+    ::kill(tool, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    // Ended: gone, or a zombie that whoever took it over has yet to reap.
+    bool gone = false;
+    for (int i = 0; i < 500 && !gone; ++i) {
+      const std::string stat = readFile("/proc/" + std::to_string(office) + "/stat");
+      const std::size_t state = stat.rfind(") ");
+      gone = stat.empty() || (state != std::string::npos && stat.compare(state + 2, 1, "Z") == 0);
+      if (!gone)
+        ::usleep(10000);
+    }
+    EXPECT_TRUE(gone) << "soffice " << office << " outlived the tool";
+    if (!gone)
+      ::kill(office, SIGKILL);
+    EXPECT_FALSE(fs::exists(output));
   }
 }
 
