@@ -92,12 +92,13 @@ private:
   fs::path path_;
 };
 
-// Runs xyw with the arguments (already quoted as needed), stdin closed.
-inline ToolRun runXyw(const std::string &args, const fs::path &scratch) {
+// Runs a command line through the shell with stdin closed (unless the
+// line redirects it), its standard output and error caught.
+inline ToolRun runCommandLine(const std::string &line, const fs::path &scratch) {
   ToolRun run;
   const fs::path out = scratch / ".stdout", err = scratch / ".stderr";
-  const std::string command = quote(xywBinary().string()) + " " + args + " </dev/null >" +
-                              quote(out.string()) + " 2>" + quote(err.string());
+  const std::string command =
+      line + " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
   const int raw = std::system(command.c_str());
 #ifdef _WIN32
   run.status = raw;
@@ -112,26 +113,16 @@ inline ToolRun runXyw(const std::string &args, const fs::path &scratch) {
   return run;
 }
 
+// Runs xyw with the arguments (already quoted as needed), stdin closed.
+inline ToolRun runXyw(const std::string &args, const fs::path &scratch) {
+  return runCommandLine(quote(xywBinary().string()) + " " + args, scratch);
+}
+
 // Runs a bash command line in which $XYW names the tool, for pipes,
 // redirections and process substitutions; stdin is closed unless the line
 // redirects it.
 inline ToolRun runShell(const std::string &line, const fs::path &scratch) {
-  ToolRun run;
-  const fs::path out = scratch / ".stdout", err = scratch / ".stderr";
-  const std::string command = "XYW=" + quote(xywBinary().string()) + " bash -c " + quote(line) +
-                              " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
-  const int raw = std::system(command.c_str());
-#ifdef _WIN32
-  run.status = raw;
-#else
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
-  run.out = readFile(out);
-  run.err = readFile(err);
-  std::error_code ec;
-  fs::remove(out, ec);
-  fs::remove(err, ec);
-  return run;
+  return runCommandLine("XYW=" + quote(xywBinary().string()) + " bash -c " + quote(line), scratch);
 }
 
 #ifndef _WIN32

@@ -28,17 +28,7 @@ const std::string kTool;
 #endif
 
 ToolRun xyw(const std::string &args, const ScratchDir &s, const std::string &env = "") {
-  ToolRun run;
-  const fs::path out = s / ".stdout", err = s / ".stderr";
-  const std::string command = env + (env.empty() ? "" : " ") + quote(kTool) + " " + args +
-                              " </dev/null >" + quote(out.string()) + " 2>" + quote(err.string());
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = readFile(out);
-  run.err = readFile(err);
-  fs::remove(out);
-  fs::remove(err);
-  return run;
+  return runCommandLine(env + (env.empty() ? "" : " ") + quote(kTool) + " " + args, s.path());
 }
 
 struct Entry {
