@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "convert_batch.h"
 #include "exit_status.h"
 #include "signal_cleanup.h"
 
@@ -77,7 +78,8 @@ int main(int argc, char **argv) {
   // Set after the subcommands, which would take it over otherwise.
   const CLI::App *text = app.get_subcommand("text");
   app.footer([text] {
-    return conversionOptions(*text) + "\n" + xyw::cli::kExitStatusHelp + "\n\n" + kExamples;
+    return conversionOptions(*text) + "\n" + xyw::cli::kOutputsHelp + "\n\n" +
+           xyw::cli::kExitStatusHelp + "\n\n" + kExamples;
   });
 
   // A first word that is no option and no command is named as such;

@@ -2,9 +2,15 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
+
+#include "descriptor_path.h"
 
 namespace xyw::cli {
 
@@ -42,13 +48,37 @@ bool Manifest::open(const std::string &path, std::string &error) {
     file_ = stdout;
     return true;
   }
-  file_ = std::fopen(path.c_str(), "w");
+  // /dev/stdout and its kind: the descriptor as it is (appended to, a
+  // pipe), not the file behind it opened afresh and emptied.
+  const int descriptor = namedDescriptor(path);
+  if (descriptor >= 0) {
+    const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    file_ = fd < 0 ? nullptr : ::fdopen(fd, "w");
+    if (file_ == nullptr && fd >= 0)
+      ::close(fd);
+  } else {
+    file_ = std::fopen(path.c_str(), "w");
+  }
   if (file_ == nullptr) {
     error = path + ": cannot write the manifest: " + std::generic_category().message(errno);
     return false;
   }
   ownsFile_ = true;
   return true;
+}
+
+bool Manifest::check(const std::string &path, std::string &error) {
+  if (path == "-")
+    return true;
+  const int descriptor = namedDescriptor(path);
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const bool refused = descriptor >= 0 ? ::fcntl(descriptor, F_GETFD) < 0
+                       : ::access(path.c_str(), F_OK) == 0
+                           ? ::access(path.c_str(), W_OK) != 0
+                           : ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0;
+  if (refused)
+    error = path + ": cannot write the manifest: " + std::generic_category().message(errno);
+  return !refused;
 }
 
 void Manifest::add(std::size_t index, const ManifestEntry &entry) {

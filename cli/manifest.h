@@ -8,7 +8,7 @@
 // status: "converted", "salvaged" (written in part; "error" says why),
 // "failed" ("error"), "skipped" ("reason"). bytes: the output's size;
 // time: seconds spent on the file. "clash": the name the output would
-// have had, when another input took it.
+// have had, when another input or a file already there took it.
 #pragma once
 
 #include <cstdio>
@@ -40,6 +40,9 @@ public:
 
   // "-" is standard output. On failure `error` names the path.
   bool open(const std::string &path, std::string &error);
+  // What open() would say, as far as can be told without opening (a dry
+  // run): the file or its folder refuses writing.
+  static bool check(const std::string &path, std::string &error);
   bool active() const { return file_ != nullptr; }
   // The entry of input number `index`; lines go out in index order, each
   // once every entry before it is in.
