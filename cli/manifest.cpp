@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -70,15 +71,25 @@ bool Manifest::open(const std::string &path, std::string &error) {
 bool Manifest::check(const std::string &path, std::string &error) {
   if (path == "-")
     return true;
+  int err = 0;
+  struct stat st {};
   const int descriptor = namedDescriptor(path);
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  const bool refused = descriptor >= 0 ? ::fcntl(descriptor, F_GETFD) < 0
-                       : ::access(path.c_str(), F_OK) == 0
-                           ? ::access(path.c_str(), W_OK) != 0
-                           : ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0;
-  if (refused)
-    error = path + ": cannot write the manifest: " + std::generic_category().message(errno);
-  return !refused;
+  if (descriptor >= 0) {
+    if (::fcntl(descriptor, F_GETFD) < 0)
+      err = errno;
+  } else if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode))
+      err = EISDIR;
+    else if (::access(path.c_str(), W_OK) != 0)
+      err = errno;
+  } else {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+      err = errno;
+  }
+  if (err != 0)
+    error = path + ": cannot write the manifest: " + std::generic_category().message(err);
+  return err == 0;
 }
 
 void Manifest::add(std::size_t index, const ManifestEntry &entry) {

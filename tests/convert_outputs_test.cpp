@@ -473,6 +473,7 @@ TEST(ConvertOutputs, ADryRunFailsWhereTheRunFails) {
       "D -o D/b.xyw/",
       "a.xyw -o a.xyw/y/a.txt",
       "a.xyw -o a.txt --manifest nowhere/m.jsonl",
+      "a.xyw -o a.txt --manifest D",
   };
   const std::map<std::string, std::string> before = contents(s.path());
   for (const char *args : cases) {
@@ -529,16 +530,20 @@ TEST(ConvertOutputs, ASignalUnderJobsLeavesNoTemporary) {
     fs::create_directories(tmp);
   };
 
-  // How long a whole run takes, for the moments to signal at.
-  fresh();
-  const auto began = std::chrono::steady_clock::now();
-  pid_t child = start();
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(s / "err");
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-                         std::chrono::steady_clock::now() - began)
-                         .count();
+  // How long a whole run takes, at best, for the moments to signal at.
+  long whole = 0;
+  for (int i = 0; i < 3; ++i) {
+    fresh();
+    const auto began = std::chrono::steady_clock::now();
+    const pid_t child = start();
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(s / "err");
+    const long took = static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                            std::chrono::steady_clock::now() - began)
+                                            .count());
+    whole = i == 0 ? took : std::min(whole, took);
+  }
 
   std::mt19937 random(20240611);
   const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
@@ -548,7 +553,8 @@ TEST(ConvertOutputs, ASignalUnderJobsLeavesNoTemporary) {
     const long at = std::uniform_int_distribution<long>(0, whole)(random);
     SCOPED_TRACE(std::string(strsignal(sig)) + " after " + std::to_string(at) + " us");
     fresh();
-    child = start();
+    const pid_t child = start();
+    int status = 0;
     ::usleep(static_cast<useconds_t>(at));
     ::kill(child, sig);
     ASSERT_EQ(::waitpid(child, &status, 0), child);
