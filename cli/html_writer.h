@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert_render.h"
 #include "encodings.h"
 #include "html_note_links.h"
+#include "line_layout.h"
 #include "spool.h"
 #include "token_decoder.h"
 
@@ -49,6 +51,8 @@ public:
   const Inline &base() const { return base_; }
   // The page layout in force at the first text.
   const host::token::PageLayout &layout() const { return layout_; }
+  // What a reader should know of the page (a table narrowed to fit).
+  const std::vector<std::string> &warnings() const { return warnings_; }
 
   void token(const host::Token &t);
   // Ends what is open: a note mark, a paragraph, a table, columns.
@@ -88,7 +92,11 @@ private:
   void advance(std::size_t characters);
   void paraEnd();
   void closeTable();
+  void tableStep(host::TableCursor::Step step);
+  void closeRow();
   void closeColumns();
+  void closeNumber();
+  void pageBreak();
   void closeBlocks();
   void text(const std::string &bytes);
   void appendText(const std::string &bytes);
@@ -142,8 +150,12 @@ private:
   bool pOpen_ = false, spanOpen_ = false;
   Inline spanState_;
   bool inColumns_ = false;
+  std::string columnsOpening_; // of the columns open, to go on with them
+  std::size_t columnCount_ = 0, column_ = 0;
   bool inTable_ = false;
-  std::size_t tableColumns_ = 0, cell_ = 0;
+  std::optional<host::TableCursor> cells_;
+  int tables_ = 0;
+  std::vector<std::string> warnings_;
   bool inMark_ = false;
   std::string markBytes_;
   std::string notePrefix_; // a note's number, until its first paragraph opens
@@ -160,10 +172,12 @@ private:
   std::size_t paraStart_ = 0; // in out_: after the open paragraph's <p>
   bool paraHeld_ = false;     // the open paragraph is all in out_
   std::vector<std::string> tabOpenings_;
+  std::vector<host::token::TabStop> lineTabs_; // the open paragraph's stops
   Segment segment_ = Segment::None;
-  double lineStart_ = 0; // twips from the text's left edge
-  double position_ = 0;  // where the line has got to
-  double stop_ = 0;      // the open segment's stop
+  bool numberOpen_ = false; // a decimal stop's figure is held on one line
+  double lineStart_ = 0;    // twips from the text's left edge
+  double position_ = 0;     // where the line has got to
+  double stop_ = 0;         // the open segment's stop
   double segmentStart_ = 0, segmentWidth_ = 0;
   struct PendingMark {
     std::size_t offset; // in out_
