@@ -22,7 +22,7 @@ const char kStyle[] = R"(p { margin: 0; white-space: pre-wrap; tab-size: 36pt; l
 .ta { margin-left: auto; }
 .tc { width: 0; }
 .tc > span { white-space: pre; transform: translateX(-50%); }
-.tsep { display: inline-block; width: 0; overflow: hidden; white-space: pre; }
+.tsep { display: inline-block; width: 0; white-space: pre; }
 .tn { white-space: pre; }
 .page-break { break-after: page; }
 @media screen { .page-break { border-top: 1px dashed #bbb; margin: 1em 0; } }

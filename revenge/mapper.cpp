@@ -91,6 +91,7 @@ public:
           openSpan(++span);
           if (columns)
             listener_.openSection(section_);
+          column_ = 0;
         } else if (!listener_.tableOpen())
           listener_.breakBefore(Break::Page);
         continue;
@@ -261,6 +262,8 @@ private:
         return;
       if (startsColumns(t.as<tk::Columns>())) {
         section_ = sectionProperties(t.as<tk::Columns>());
+        columnCount_ = t.as<tk::Columns>().measures.size();
+        column_ = 0;
         listener_.openSection(section_);
       } else {
         listener_.closeSection();
@@ -268,7 +271,13 @@ private:
     } else if (t.is<tk::ColumnBreak>()) {
       if (listener_.tableOpen())
         listener_.nextCell();
-      else if (s.where == Where::Body)
+      else if (s.where == Where::Body && listener_.sectionOpen() && ++column_ >= columnCount_) {
+        // Past the last column: a new row of columns below, from the first
+        // (a column break there would go on to the next page).
+        listener_.closeSection();
+        listener_.openSection(section_);
+        column_ = 0;
+      } else if (s.where == Where::Body)
         listener_.breakBefore(listener_.sectionOpen() ? Break::Column : Break::None);
     } else if (t.is<tk::Table>()) {
       const auto &table = t.as<tk::Table>();
@@ -366,6 +375,7 @@ private:
   std::map<std::uint32_t, bool> placed_;
   Formatting final_;
   librevenge::RVNGPropertyList section_; // of the columns open
+  std::size_t columnCount_ = 0, column_ = 0;
   int tables_ = 0;
   std::vector<std::string> warnings_;
 };
