@@ -154,6 +154,8 @@ private:
     }
     closePage();
     for (const Page &p : pages) {
+      for (int side = 0; side < 2; ++side)
+        sided_ = sided_ || p.setup.running.headers[side] != 0 || p.setup.running.footers[side] != 0;
       if (spans_.empty() || !(p.setup == spans_.back().setup))
         spans_.push_back(Span{p.begin, 1, p.setup});
       else
@@ -181,9 +183,12 @@ private:
     // An odd or even one alone has an empty one for the other pages: the
     // interface's "odd" one stands for every page unless an "even" one is
     // there, and a word processor shows the "even" one only beside an
-    // "odd" one that holds a paragraph.
+    // "odd" one that holds a paragraph. Once any page tells odd from even
+    // pages, every span does (an all-pages one given twice): a DOCX has
+    // that setting for the whole document, and an even page of a section
+    // that has no even header shows none.
     const auto emitSet = [&](bool header, const std::uint32_t *set) {
-      if (set[0] == 0 && set[1] == 0) {
+      if (set[0] == 0 && set[1] == 0 && !sided_) {
         if (set[2] != 0)
           emitRunning(header, "all", set[2]);
         return;
@@ -376,6 +381,7 @@ private:
   Formatting final_;
   librevenge::RVNGPropertyList section_; // of the columns open
   std::size_t columnCount_ = 0, column_ = 0;
+  bool sided_ = false; // some page has an odd or an even header or footer
   int tables_ = 0;
   std::vector<std::string> warnings_;
 };

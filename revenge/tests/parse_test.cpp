@@ -183,8 +183,12 @@ TEST(RevengeParse, HeadersAndFootersOpenInThePageSpanBeforeTheBody) {
   EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
   const std::string all = run.recorder.joined();
   const auto at = [&](const std::string &s) { return all.find(s); };
-  EXPECT_LT(at("openPageSpan"), at("openHeader librevenge:occurrence=all"));
-  EXPECT_LT(at("openHeader librevenge:occurrence=all"), at("insertText Head "));
+  // Beside footers for odd and even pages the all-pages header is given
+  // for each side.
+  EXPECT_LT(at("openPageSpan"), at("openHeader librevenge:occurrence=odd"));
+  EXPECT_LT(at("openHeader librevenge:occurrence=odd"), at("insertText Head "));
+  EXPECT_LT(at("insertText Head "), at("openHeader librevenge:occurrence=even"));
+  EXPECT_EQ(run.recorder.named("insertText Head ").size(), 2u);
   EXPECT_LT(at("insertText Head "),
             at("insertField librevenge:field-type=text:page-number style:num-format=1"));
   EXPECT_LT(at("openFooter librevenge:occurrence=odd"), at("insertText Odd foot"));

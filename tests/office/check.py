@@ -9,7 +9,9 @@ and test document and for the cases of cases.py:
   aside (page numbers, which LibreOffice's text export leaves out or shows
   as 0, and graphics' names are let through);
 - each property case reads back right from the ODT (python3-odf) and from
-  LibreOffice's DOCX (python3-docx);
+  LibreOffice's DOCX (python3-docx), and the cases about pages show the
+  right text on each page of the PDF of the ODT and of the DOCX
+  (pdftotext);
 - each EPUB that `xyw epub` writes: its content files parse as XHTML, its
   package lists them, its text equals `xyw text`'s, its notes link both
   ways;
@@ -38,7 +40,8 @@ DATE = "2024-03-05"
 XHTML = "{http://www.w3.org/1999/xhtml}"
 EPUB_NS = "{http://www.idpf.org/2007/ops}"
 OPF = "{http://www.idpf.org/2007/opf}"
-PICTURES = ["letter", "formatting", "notes", "fixtures-layout"]
+PICTURES = ["letter", "formatting", "notes", "fixtures-layout", "fixtures-stationery",
+            "fixtures-news"]
 
 
 class Results:
@@ -224,6 +227,10 @@ def main():
     timings = {}
     for target, outdir in (("txt:Text", "lo-txt"), ("docx", "lo-docx"), ("pdf", "lo-pdf")):
         timings[target] = soffice(target, odts, work / outdir, profile)
+    # The cases that look at pages: the PDF of LibreOffice's DOCX as well.
+    paged = ["case-" + n.replace(" ", "_") for n, (_, c) in cases.CASES.items() if hasattr(c, "pdf")]
+    timings["docx pdf"] = soffice("pdf", [work / "lo-docx" / (s + ".docx") for s in paged],
+                                  work / "lo-docx-pdf", profile)
     print("LibreOffice: " + ", ".join(f"{t} {s:.1f}s" for t, s in timings.items())
           + f" for {len(odts)} documents")
 
@@ -250,6 +257,10 @@ def main():
         docx = work / "lo-docx" / (stem + ".docx")
         results.check(f"{name}: ODT", lambda o=odt, c=checks: c.odt(cases.odt_load(o), o))
         results.check(f"{name}: DOCX", lambda p=docx, c=checks: c.docx(cases.docx_load(p), p))
+        if hasattr(checks, "pdf"):
+            results.check(f"{name}: pages", lambda s=stem, c=checks: c.pdf(
+                cases.pdf_pages(work / "lo-pdf" / (s + ".pdf")),
+                cases.pdf_pages(work / "lo-docx-pdf" / (s + ".pdf"))))
 
     if a.pictures:
         pictures = Path(a.pictures)
