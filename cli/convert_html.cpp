@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "convert_fields.h"
 #include "convert_render.h"
 #include "encodings.h"
 #include "html_markup.h"
@@ -153,7 +154,7 @@ public:
         return true;
       const auto it = runningSpools_.find(header ? announcements_.headerOf(page)
                                                  : announcements_.footerOf(page));
-      return it == runningSpools_.end() || it->second->copyAll(sink);
+      return it == runningSpools_.end() || copyRunning(*it->second, page, sink);
     };
     const auto boundary = [&](std::uint32_t page, const Sink &to) {
       const std::string pageBreak =
@@ -178,6 +179,28 @@ private:
   // The most bytes of headers and footers copied onto the pages: a long
   // header on many thousand pages would make a page no browser opens.
   static constexpr std::uint64_t kRunningBudget = std::uint64_t{32} << 20;
+
+  // A header's or footer's output onto page `page`, its page numbers put
+  // in (a mark and a format digit each, which a chunk may cut apart).
+  static bool copyRunning(Spool &spool, std::uint32_t page, const Sink &sink) {
+    bool marked = false; // the chunk before ended on the mark
+    std::string out;
+    const bool copied = spool.copyAll([&](const char *data, std::size_t size) {
+      out.clear();
+      for (std::size_t i = 0; i < size; ++i) {
+        if (marked) {
+          out += formatPageNumber(static_cast<std::uint32_t>(data[i] - '0'), page);
+          marked = false;
+        } else if (data[i] == kPageNumberMark) {
+          marked = true;
+        } else {
+          out += data[i];
+        }
+      }
+      return sink(out.data(), out.size());
+    });
+    return copied;
+  }
 
   // How many pages, from the first, get their headers and footers.
   std::uint32_t runningPages() const {

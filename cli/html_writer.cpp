@@ -646,9 +646,11 @@ void HtmlWriter::reference(const tk::Reference &ref) {
             htmlEscape(formatDate(ref.pagesOrFormat, options_->date)) + "</span>";
   } else if (ref.kind == XYW_REFERENCE_PAGE_NUMBER || ref.kind == XYW_REFERENCE_PAGE_NUMBER_2) {
     content();
-    // A header or footer stands for every page: it shows a placeholder.
+    // A header or footer is copied onto each of its pages, its number put
+    // in there (kPageNumberMark).
     if (running_)
-      out_ += "<span class=\"field page\" title=\"page number\">#</span>";
+      out_ += std::string("<span class=\"field page\">") + kPageNumberMark +
+              static_cast<char>('0' + std::min<int>(ref.pagesOrFormat, 9)) + "</span>";
     else
       out_ +=
           "<span class=\"field page\">" + formatPageNumber(ref.pagesOrFormat, page_) + "</span>";
@@ -665,9 +667,11 @@ void HtmlWriter::graphic(const tk::Graphic &g) {
   // Only a name that is a single plain file name is looked for at all.
   const std::string file =
       graphicSource(g.name).empty() ? std::string() : graphicFile(options_->pageDirectory, name);
-  const std::string size = g.width > 0 && g.height > 0 ? " style=\"width:" + cssPoints(g.width) +
-                                                             ";height:" + cssPoints(g.height) + "\""
-                                                       : std::string();
+  // A graphic that gives no size has the one a word processor's frame gets:
+  // 2 by 1 inches.
+  const bool sized = g.width > 0 && g.height > 0;
+  const std::string size = " style=\"width:" + cssPoints(sized ? g.width : 2880) +
+                           ";height:" + cssPoints(sized ? g.height : 1440) + "\"";
   if (!file.empty() && browserShows(file)) {
     out_ += "<img class=\"graphic\" src=\"" + htmlEscape(percentEncode(file)) + "\" alt=\"" +
             htmlEscape(name) + "\"" + size + ">";

@@ -17,6 +17,11 @@
 
 namespace xyw::cli {
 
+// Where a header's or footer's page number goes: this byte, then the
+// number's format as a digit ('0' + the Reference token's format). No other
+// output holds the byte (text's control characters are shown as U+FFFD).
+inline constexpr char kPageNumberMark = '\x01';
+
 // The index of no font (a Font token that sets only a size).
 constexpr std::uint32_t kNoFont = 0xFFFFFFFFu;
 
