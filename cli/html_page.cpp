@@ -17,9 +17,9 @@ const char kStyle[] = R"(p { margin: 0; white-space: pre-wrap; tab-size: 36pt; l
 .dn { text-decoration-line: underline; text-decoration-style: double; }
 .tab { white-space: pre; }
 .tl, .tc, .tc > span { display: inline-block; text-indent: 0; }
-.tr { display: inline-flex; text-indent: 0; }
-.tp, .ta { text-indent: 0; }
-.ta { margin-left: auto; }
+.tr { display: inline-block; text-align: right; text-indent: 0; }
+.tp { float: left; text-align: left; text-indent: 0; }
+.ta { text-indent: 0; }
 .tc { width: 0; }
 .tc > span { white-space: pre; transform: translateX(-50%); }
 .tsep { display: inline-block; width: 0; white-space: pre; }

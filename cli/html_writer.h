@@ -169,8 +169,9 @@ private:
   // before it on the line a box at least X wide (from the line's start);
   // those boxes nest, so their openings go in at the paragraph's start
   // when it closes, innermost first in tabOpenings_. A right (or decimal)
-  // stop's box is a flex box whose second item, the text after the tab
-  // (up to its decimal point), is pushed to the box's end; a centre stop's
+  // stop's box aligns its text to the right, the text before the tab
+  // floated to its left, so the text after the tab (up to its decimal
+  // point) ends at the box's end; a centre stop's
   // text is centred on a zero-width box at X. Where the line stands is
   // estimated from the letters, for choosing each tab's stop.
   enum class Segment { None, Left, Right, Decimal, Centre };
