@@ -49,8 +49,10 @@ void Listener::openHeader(bool header, const char *occurrence) {
   headerIsHeader_ = header;
 }
 
-void Listener::closeHeader() {
+void Listener::closeHeader(const ParagraphFormat &p, const CharacterFormat &c) {
   closeText();
+  if (!text().filled)
+    endParagraph(p, c);
   texts_.pop_back();
   if (headerIsHeader_)
     out_.closeHeader();
@@ -68,6 +70,7 @@ void Listener::ensureParagraph(const ParagraphFormat &p) {
   t.pending = Break::None;
   t.paragraph = true;
   t.cellFilled = true;
+  t.filled = true;
 }
 
 void Listener::ensureSpan(const ParagraphFormat &p, const CharacterFormat &c) {

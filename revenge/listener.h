@@ -33,9 +33,11 @@ public:
   void closePageSpan();
   bool pageSpanOpen() const { return pageSpan_; }
 
-  // Headers and footers: inside an open page span, before its body.
+  // Headers and footers: inside an open page span, before its body. One
+  // holds a paragraph at least (an empty one in this formatting), as a
+  // word processor shows an even one only beside an odd one that does.
   void openHeader(bool header, const char *occurrence);
-  void closeHeader();
+  void closeHeader(const ParagraphFormat &p, const CharacterFormat &c);
 
   // Inline content of the current text, in the formatting given.
   void insertText(const std::string &utf8, const ParagraphFormat &p, const CharacterFormat &c);
@@ -87,6 +89,7 @@ private:
     host::TableColumns tableColumns;
     std::optional<host::TableCursor> cursor;
     bool cellFilled = false; // a paragraph in the open cell
+    bool filled = false;     // a paragraph in the text
   };
 
   Text &text() { return texts_.back(); }

@@ -188,9 +188,10 @@ private:
     // that setting for the whole document, and an even page of a section
     // that has no even header shows none.
     const auto emitSet = [&](bool header, const std::uint32_t *set) {
+      if (set[0] == 0 && set[1] == 0 && set[2] == 0)
+        return;
       if (set[0] == 0 && set[1] == 0 && !sided_) {
-        if (set[2] != 0)
-          emitRunning(header, "all", set[2]);
+        emitRunning(header, "all", set[2]);
         return;
       }
       emitRunning(header, "odd", set[1] != 0 ? set[1] : set[2]);
@@ -216,24 +217,19 @@ private:
     listener_.endParagraph(p, c);
   }
 
-  // The header or footer of this stream number; one empty paragraph for
-  // the number 0 or a stream that was not read.
+  // The header or footer of this stream number (none for 0, an empty one).
   void emitRunning(bool header, const char *occurrence, std::uint32_t stream) {
     listener_.openHeader(header, occurrence);
     State state{final_, Where::Running};
-    bool found = false;
     for (const SubText &sub : doc_.subs) {
       if (stream == 0 || sub.section.stream != stream)
         continue;
       for (const Token &t : sub.tokens)
         emit(state, t);
       endMark(state);
-      found = true;
       break;
     }
-    if (!found)
-      listener_.endParagraph(state.format.paragraph, state.format.characters);
-    listener_.closeHeader();
+    listener_.closeHeader(state.format.paragraph, state.format.characters);
   }
 
   void emit(State &s, const Token &t) {
