@@ -122,8 +122,13 @@ public:
       return false;
     }
     revenge::ParseOptions options;
-    // EPUB has no date fields: the date they show is written as text.
-    options.datesAsText = format_ == OutputFormat::Epub;
+    // EPUB has no date fields: the date they show is written as text. So
+    // is a fixed date in DOCX and PDF: LibreOffice's DOCX keeps a fixed
+    // date field locked, which word processors (LibreOffice too) update on
+    // opening all the same.
+    options.datesAsText =
+        format_ == OutputFormat::Epub ||
+        (fixedDate_ && (format_ == OutputFormat::Docx || format_ == OutputFormat::Pdf));
     if (fixedDate_ || options.datesAsText)
       options.date =
           revenge::Date{render_.date.tm_year + 1900, render_.date.tm_mon + 1, render_.date.tm_mday};
