@@ -123,9 +123,9 @@ public:
     }
     revenge::ParseOptions options;
     // EPUB has no date fields: the date they show is written as text. So
-    // is a fixed date in DOCX and PDF: LibreOffice's DOCX keeps a fixed
-    // date field locked, which word processors (LibreOffice too) update on
-    // opening all the same.
+    // is a fixed date in DOCX and PDF: LibreOffice writes a fixed date as a
+    // locked DATE field in DOCX, and opening that DOCX it shows the day of
+    // opening in some pictures all the same (d Mmmm, yyyy).
     options.datesAsText =
         format_ == OutputFormat::Epub ||
         (fixedDate_ && (format_ == OutputFormat::Docx || format_ == OutputFormat::Pdf));

@@ -249,8 +249,8 @@ TEST(OfficeCli, ASignalEndsLibreOfficeWithTheTool) {
   }
 }
 
-// With --date a date is text in DOCX and PDF, whose fixed date fields
-// word processors update on opening; ODT keeps it a fixed field, and
+// With --date a date is text in DOCX and PDF (LibreOffice opens some
+// locked DOCX date fields as today's date); ODT keeps it a fixed field, and
 // without --date every format has a live one. A stand-in soffice hands the
 // ODT it is given back as the converted file, which shows what went to
 // LibreOffice.
