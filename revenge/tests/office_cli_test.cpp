@@ -287,7 +287,8 @@ TEST(OfficeCli, AFixedDateIsTextInDocxAndPdf) {
                                 quote((s / "dated.xyw").string()) + " -o " + quote(out.string()),
                             s, path);
     ASSERT_EQ(run.status, 0) << run.err;
-    const Entry *content = find(entries(readFile(out)), "content.xml");
+    const std::vector<Entry> es = entries(readFile(out));
+    const Entry *content = find(es, "content.xml");
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->data.find("<text:date") == std::string::npos, c.text) << content->data;
     EXPECT_EQ(content->data.find("Dated 3/5/24.") != std::string::npos, c.text);
