@@ -38,6 +38,20 @@ private:
   XmlWriter xml_;
 };
 
+// The generic family to fall back on for a font a reading system may not
+// have (libepubgen names the font alone): letters all as wide stay so, so
+// that what is drawn with characters and spaces keeps its shape.
+std::string genericFamily(std::string name) {
+  for (char &c : name)
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const auto has = [&](const char *part) { return name.find(part) != std::string::npos; };
+  if (has("courier") || has("mono") || has("linedraw"))
+    return ", monospace";
+  if (has("arial") || has("helvetica") || has("sans") || has("verdana"))
+    return ", sans-serif";
+  return ", serif";
+}
+
 // The files libepubgen writes, in the order it opens them. Each XHTML
 // file's head gets the book's title, which libepubgen leaves out (reading
 // systems show it, and a head without one is a fault to EPUB's checkers).
@@ -94,6 +108,8 @@ public:
       css += i.key();
       css += ": ";
       css += i()->getStr().cstr();
+      if (std::strcmp(i.key(), "font-family") == 0)
+        css += genericFamily(i()->getStr().cstr());
       css += ";\n";
     }
     css += "}\n";

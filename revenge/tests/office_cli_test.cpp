@@ -133,6 +133,11 @@ TEST(OfficeCli, EpubListsItsContentAndLinksNotesBothWays) {
           << e.data;
     }
   }
+  // A font falls back on its generic family, monospace for Courier New.
+  const Entry *css = find(es, "OEBPS/styles/stylesheet.css");
+  ASSERT_NE(css, nullptr);
+  EXPECT_NE(css->data.find("font-family: 'Courier New', monospace;"), std::string::npos)
+      << css->data;
   std::string xhtml;
   for (const Entry &e : es) {
     if (e.name.size() > 6 && e.name.compare(e.name.size() - 6, 6, ".xhtml") == 0 &&

@@ -561,6 +561,11 @@ class Spaces:
         # libepubgen shows a tab as spaces of its own.
         before, after = AFTER_TAB.split("\t")
         assert texts[len(SPACED)].startswith(before) and texts[len(SPACED)].endswith(after), texts
+        # In a reading system without Courier New, a monospaced font all the same.
+        with zipfile.ZipFile(path) as z:
+            css = z.read("OEBPS/styles/stylesheet.css").decode("utf-8")
+        families = re.findall(r"font-family: ([^;]*);", css)
+        assert families and all(f == "'Courier New', monospace" for f in families), families
 
 
 @case("page set-up on a line of its own", "«PW8.27IN»«PL11.69IN»«TP0.75IN»",
