@@ -96,6 +96,10 @@ public:
       emit(body, t);
     }
     endMark(body);
+    if (!doc_.cut.empty()) {
+      markCut(body);
+      content = true;
+    }
     if (!content)
       listener_.endParagraph(body.format.paragraph, body.format.characters);
     listener_.endDocument();
@@ -187,6 +191,22 @@ private:
     };
     emitSet(true, span.setup.running.headers);
     emitSet(false, span.setup.running.footers);
+  }
+
+  // The paragraph that ends a document read only in part: at the body's
+  // end, outside any table or columns, in bold, saying why.
+  void markCut(State &body) {
+    listener_.closeTable();
+    listener_.closeSection();
+    listener_.breakBefore(Break::None); // ends the paragraph open, if any
+    ParagraphFormat p = body.format.paragraph;
+    p.alignment = 0;
+    CharacterFormat c = body.format.characters;
+    c.bold = true;
+    c.italic = c.underline = c.doubleUnderline = c.superscript = false;
+    listener_.insertText(
+        "=== xyw: the document could not be read past this point: " + doc_.cut + " ===", p, c);
+    listener_.endParagraph(p, c);
   }
 
   void emitRunning(bool header, const char *occurrence, std::uint32_t stream) {

@@ -367,6 +367,48 @@ TEST(RevengeParse, AFailureMakesNoCallAndSaysWhy) {
   }
 }
 
+TEST(RevengeParse, ASalvagedDocumentEndsWithTheCutAndStillFails) {
+  const std::string cut = "insertText === xyw: the document could not be read past this point: ";
+  const struct Case {
+    std::string document;
+    std::string before; // text read before the fault, in the body
+    std::string message;
+  } cases[] = {
+      {doc("Start\r\n{PW1XX}After\r\n\x1a"), "Start", "unknown unit in PW at byte 7 (main text)"},
+      {doc("Before{SN1,2.5,5}Name{BC}Price{BC}cell{LM1IN"), "Name",
+       "the text ends inside a command in LM at byte 38 (main text)"},
+      {doc("{RHA1;{LS2XX}head}Body\r\n\x1a"), "Body", "unknown unit in LS at byte 6 (header 1)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    ParseOptions options;
+    options.salvage = true;
+    Parsed run = parseBytes(c.document, options);
+    EXPECT_EQ(run.result.status, ParseStatus::ReaderFailed);
+    EXPECT_TRUE(run.result.salvaged);
+    EXPECT_EQ(run.result.message, c.message);
+    EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+    const std::string calls = run.recorder.joined();
+    const std::size_t text = calls.find("insertText " + c.before);
+    const std::size_t mark = calls.find(cut + c.message + " ===");
+    EXPECT_NE(text, std::string::npos) << calls;
+    EXPECT_NE(mark, std::string::npos) << calls;
+    EXPECT_LT(text, mark);
+    EXPECT_EQ(calls.find("insertText After"), std::string::npos);
+  }
+
+  // Nothing read, or no memory: nothing to salvage, no call.
+  ParseOptions options;
+  options.salvage = true;
+  xyw::host::Allocator allocator;
+  allocator.failAt(1);
+  options.memory = allocator.services();
+  Parsed starved = parseBytes(doc("Start\r\n{PW1XX}\x1a"), options);
+  EXPECT_EQ(starved.result.status, ParseStatus::NoMemory);
+  EXPECT_FALSE(starved.result.salvaged);
+  EXPECT_TRUE(starved.recorder.calls.empty());
+}
+
 // The shared example with notes, headers and footers, and its calls when
 // nothing goes wrong.
 std::string notesExample() {
