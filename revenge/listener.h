@@ -90,6 +90,10 @@ private:
     std::optional<host::TableCursor> cursor;
     bool cellFilled = false; // a paragraph in the open cell
     bool filled = false;     // a paragraph in the text
+    // The paragraph's last content is a character other than a space, so
+    // that one space may follow as text: a space at a paragraph's start,
+    // after a tab, a field or another space is dropped as text.
+    bool afterCharacter = false;
   };
 
   Text &text() { return texts_.back(); }
