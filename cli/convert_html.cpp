@@ -129,9 +129,9 @@ public:
       out.push_back(page);
     out.insert(out.end(), body_.warnings().begin(), body_.warnings().end());
     const std::uint32_t shown = runningPages();
-    if (shown < announcements_.pages())
+    if (shown < body_.pages())
       out.push_back("headers and footers are shown on the first " + std::to_string(shown) + " of " +
-                    std::to_string(announcements_.pages()) +
+                    std::to_string(body_.pages()) +
                     " pages only: on every page they would make the page too large");
     return out;
   }
@@ -156,7 +156,10 @@ public:
                                                  : announcements_.footerOf(page));
       return it == runningSpools_.end() || copyRunning(*it->second, page, sink);
     };
+    const std::uint32_t pages = body_.pages();
     const auto boundary = [&](std::uint32_t page, const Sink &to) {
+      if (page > pages)
+        return true;
       const std::string pageBreak =
           "<div class=\"page-break\" id=\"page-" + std::to_string(page) + "\"></div>\n";
       return running(false, page - 1) && to(pageBreak.data(), pageBreak.size()) &&
@@ -164,8 +167,7 @@ public:
     };
     const bool ok = sink(head.data(), head.size()) && sink(kMainOpen, sizeof kMainOpen - 1) &&
                     running(true, 1) && marks_.copyWithLinks(main_, noteNumbers_, sink, boundary) &&
-                    running(false, announcements_.pages()) &&
-                    sink(kMainClose, sizeof kMainClose - 1) &&
+                    running(false, pages) && sink(kMainClose, sizeof kMainClose - 1) &&
                     sink(kPageClose, sizeof kPageClose - 1);
     if (!ok)
       error = spoolError();
@@ -209,12 +211,12 @@ private:
       const auto it = runningSpools_.find(stream);
       return it == runningSpools_.end() ? 0 : it->second->size();
     };
-    for (std::uint32_t page = 1; page <= announcements_.pages(); ++page) {
+    for (std::uint32_t page = 1; page <= body_.pages(); ++page) {
       spent += size(announcements_.headerOf(page)) + size(announcements_.footerOf(page));
       if (spent > kRunningBudget)
         return page - 1;
     }
-    return announcements_.pages();
+    return body_.pages();
   }
 
   void mainToken(const Token &t) {

@@ -202,6 +202,7 @@ void HtmlWriter::openParagraph() {
 // The paragraph is open, and a note's number leads its first paragraph.
 void HtmlWriter::openContent() {
   contentSeen_ = true;
+  pageContent_ = true;
   if (inTable_ && !pOpen_)
     tableStep(cells_->content());
   openParagraph();
@@ -366,6 +367,7 @@ void HtmlWriter::paraEnd() {
     content();
   if (!pOpen_) {
     // An empty paragraph keeps its line.
+    pageContent_ = true;
     out_ += "<p class=\"blank\"";
     out_ += paragraphStyle();
     out_ += "><br></p>\n";
@@ -439,6 +441,7 @@ void HtmlWriter::pageBreak() {
   const bool columns = inColumns_;
   closeColumns();
   ++page_;
+  pageContent_ = false;
   marks_->addPage(spool_->size() + out_.size(), page_);
   if (columns) {
     out_ += columnsOpening_;
@@ -617,6 +620,7 @@ void HtmlWriter::table(const tk::Table &t) {
   for (double w : columns.widths)
     out_ += "<col style=\"width:" + cssPoints(w) + "\">";
   out_ += "</colgroup><tbody>";
+  pageContent_ = true;
   inTable_ = true;
   cells_.emplace(columns.widths.size());
 }
@@ -747,6 +751,7 @@ void HtmlWriter::finish() {
 
 void HtmlWriter::beginNotes() {
   finish();
+  pageContent_ = true;
   out_ += "<section class=\"notes\" aria-label=\"Notes\">\n<hr>\n";
 }
 

@@ -58,6 +58,9 @@ public:
   const host::token::PageLayout &layout() const { return layout_; }
   // What a reader should know of the page (a table narrowed to fit).
   const std::vector<std::string> &warnings() const { return warnings_; }
+  // The pages of the main text: a page break at its very end starts no
+  // page of its own (nothing would stand on it but its header and footer).
+  std::uint32_t pages() const { return pageContent_ || page_ == 1 ? page_ : page_ - 1; }
 
   void token(const host::Token &t);
   // Ends what is open: a note mark, a paragraph, a table, columns.
@@ -192,6 +195,7 @@ private:
   };
   std::vector<PendingMark> pendingMarks_; // of the held paragraph
   std::uint32_t page_ = 1;
+  bool pageContent_ = false; // something stands on the page begun last
 };
 
 } // namespace xyw::cli

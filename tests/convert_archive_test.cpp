@@ -258,7 +258,7 @@ TEST(ConvertArchive, ATableTooWideForTheTextIsNarrowedWithAWarning) {
 
 // Headers and footers are copied onto every page, but a long one on many
 // pages only within a budget, with a warning: the page stays one a browser
-// opens.
+// opens. The page break at the end starts no page of its own.
 TEST(ConvertArchive, HeadersOnManyPagesStayWithinABudget) {
   XYW_REQUIRE_TOOL();
   ScratchDir s;
@@ -270,10 +270,13 @@ TEST(ConvertArchive, HeadersOnManyPagesStayWithinABudget) {
                            quote((s / "long.html").string()),
                        s.path());
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.err.find("warning: headers and footers are shown on the first 167 of 401 pages"),
+  EXPECT_NE(run.err.find("warning: headers and footers are shown on the first 167 of 400 pages"),
             std::string::npos)
       << run.err;
-  EXPECT_LT(fs::file_size(s / "long.html"), std::uintmax_t{40} << 20);
+  const std::string html = readFile(s / "long.html");
+  EXPECT_NE(html.find("id=\"page-400\""), std::string::npos);
+  EXPECT_EQ(html.find("id=\"page-401\""), std::string::npos);
+  EXPECT_LT(html.size(), std::size_t{40} << 20);
 }
 
 TEST(ConvertArchive, AnyInputIsRead) {
