@@ -21,10 +21,10 @@
 #include "batch_report.h"
 #include "content_check.h"
 #include "convert_fields.h"
+#include "convert_office.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "input_copy.h"
-#include "convert_office.h"
 #include "manifest.h"
 #include "office_batch.h"
 #include "office_folder.h"
@@ -459,8 +459,8 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
       std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, run.jobs.size())));
   // docx, pdf: each worker takes its share of the files at once, for one
   // LibreOffice run (office_batch.h).
-  const std::size_t share =
-      std::min(kOfficeRunFiles, std::max<std::size_t>(1, (run.jobs.size() + threads - 1) / threads));
+  const std::size_t share = std::min(
+      kOfficeRunFiles, std::max<std::size_t>(1, (run.jobs.size() + threads - 1) / threads));
   OfficeFolder office;
   if (needsLibreOffice(formatId) && !options.dryRun && !run.jobs.empty()) {
     threads = std::min(threads, static_cast<unsigned>((run.jobs.size() + share - 1) / share));
@@ -483,7 +483,8 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
         double seconds;
       };
       std::vector<Waiting> waiting;
-      OfficeBatch batch(office, worker, format.extension + 1, std::chrono::seconds(options.timeout));
+      OfficeBatch batch(office, worker, format.extension + 1,
+                        std::chrono::seconds(options.timeout));
       for (std::size_t i = first; i < std::min(first + share, run.jobs.size()); ++i) {
         Waiting w{i, {}, {}, 0};
         const auto start = std::chrono::steady_clock::now();
@@ -491,9 +492,11 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
         if (const std::optional<Outcome> outcome = readJob(run, i, w.entry, w.read)) {
           record(i, w.entry, *outcome, start);
         } else if (!batch.add(takeOdt(*w.read.conversion), error)) {
-          record(i, w.entry, failJob(run, w.entry, run.jobs[i].input.display + ": " + error), start);
+          record(i, w.entry, failJob(run, w.entry, run.jobs[i].input.display + ": " + error),
+                 start);
         } else {
-          w.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          w.seconds =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
           waiting.push_back(std::move(w));
         }
       }

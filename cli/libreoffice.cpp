@@ -37,8 +37,7 @@ std::string account(const fs::path &log) {
   std::ifstream in(log);
   std::string line, lines;
   while (std::getline(in, line)) {
-    if (line.empty() || line.find("javaldx") != std::string::npos ||
-        line.rfind("convert ", 0) == 0)
+    if (line.empty() || line.find("javaldx") != std::string::npos || line.rfind("convert ", 0) == 0)
       continue;
     if (!lines.empty())
       lines += "; ";
@@ -133,8 +132,7 @@ std::string resultPath(const std::string &outputs, const std::string &document,
 
 OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std::string &format,
                          const std::vector<std::string> &documents, const std::string &outputs,
-                         std::chrono::seconds limit,
-                         const std::function<void(std::size_t)> &done) {
+                         std::chrono::seconds limit, const std::function<void(std::size_t)> &done) {
   OfficeRun run;
   run.converted.assign(documents.size(), false);
   const std::string soffice = findSoffice();
@@ -146,12 +144,12 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
   const std::string profile = folder.profile(worker);
   const fs::path log = fs::path(folder.workerFolder(worker)) / "log";
   const std::string filter = format == "pdf" ? "pdf:writer_pdf_Export" : "docx:MS Word 2007 XML";
-  std::vector<std::string> args = {soffice,       "-env:UserInstallation=" + profileUrl(profile),
-                                   "--headless",  "--invisible",
-                                   "--norestore", "--nolockcheck",
-                                   "--nodefault", "--nologo",
+  std::vector<std::string> args = {soffice,        "-env:UserInstallation=" + profileUrl(profile),
+                                   "--headless",   "--invisible",
+                                   "--norestore",  "--nolockcheck",
+                                   "--nodefault",  "--nologo",
                                    "--convert-to", filter,
-                                   "--outdir",    outputs};
+                                   "--outdir",     outputs};
   args.insert(args.end(), documents.begin(), documents.end());
   std::vector<char *> argv = pointers(args);
   std::vector<std::string> env = environment(folder.temporaries());
@@ -200,8 +198,7 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
   for (;;) {
     // Seen to end, not yet reaped: its group cannot be another's yet.
     info.si_pid = 0;
-    const int waited =
-        ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    const int waited = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
     if ((waited == 0 && info.si_pid == pid) || (waited != 0 && errno != EINTR))
       break;
     look();
@@ -227,13 +224,12 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
   const std::string why = account(log);
   if (hung) {
     run.end = OfficeRun::End::Hung;
-    run.account = "LibreOffice did not finish the conversion within " + seconds(limit) +
-                  " and was ended";
+    run.account =
+        "LibreOffice did not finish the conversion within " + seconds(limit) + " and was ended";
   } else if (WIFSIGNALED(status)) {
     run.end = OfficeRun::End::Crashed;
-    run.account = "LibreOffice could not convert the document to " + format +
-                  " (ended by signal " + std::to_string(WTERMSIG(status)) + ")" +
-                  (why.empty() ? "" : ": " + why);
+    run.account = "LibreOffice could not convert the document to " + format + " (ended by signal " +
+                  std::to_string(WTERMSIG(status)) + ")" + (why.empty() ? "" : ": " + why);
   } else {
     run.end = OfficeRun::End::Finished;
     run.account = "LibreOffice could not convert the document to " + format + " (exit status " +

@@ -81,23 +81,30 @@ std::vector<std::string> OfficeBatch::convert(const std::function<void(std::size
           if (done)
             done(batch[i]);
         });
-    std::vector<std::size_t> missed;
+    // LibreOffice goes through the documents in order: those it missed
+    // before the last it converted it refused and went on; a run that
+    // crashed or hung stopped at the first after that one.
+    std::size_t last = 0; // one past the last converted
     for (std::size_t i = 0; i < batch.size(); ++i)
-      if (!run.converted[i])
-        missed.push_back(batch[i]);
+      if (run.converted[i])
+        last = i + 1;
     const bool stopped = run.end != OfficeRun::End::Finished;
-    failedRuns = stopped && missed.size() == batch.size() ? failedRuns + 1 : 0;
-    if (missed.empty())
-      continue;
+    failedRuns = stopped && last == 0 ? failedRuns + 1 : 0;
     if (batch.size() == 1) {
-      errors[batch[0]] = run.account;
-    } else if (!stopped) {
-      // It went through them all and refused these.
-      alone.insert(alone.end(), missed.begin(), missed.end());
+      if (last == 0)
+        errors[batch[0]] = run.account;
     } else {
-      // It stopped at the first it did not convert.
-      alone.push_front(missed[0]);
-      together.assign(missed.begin() + 1, missed.end());
+      std::vector<std::size_t> refused, after;
+      for (std::size_t i = 0; i < batch.size(); ++i)
+        if (!run.converted[i])
+          (i < last || !stopped ? refused : after).push_back(batch[i]);
+      // Each again alone, for its own account; the one it stopped at
+      // first, the rest together again.
+      alone.insert(alone.end(), refused.begin(), refused.end());
+      if (!after.empty()) {
+        alone.push_front(after[0]);
+        together.assign(after.begin() + 1, after.end());
+      }
     }
     if (failedRuns >= kFailedRuns) {
       const std::string why = run.account + " (" + std::to_string(kFailedRuns) +

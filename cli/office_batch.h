@@ -4,10 +4,10 @@
 //   - a document that LibreOffice refuses while it goes on with the others
 //     is tried again alone, for its own account;
 //   - a run that crashes or hangs (no document done within the time limit)
-//     stopped at the first document it did not convert: that one is tried
-//     alone, the rest together again;
+//     stopped at the first document after the last it converted: that one
+//     is tried alone, the rest together again;
 //   - after three runs in a row that end so without converting anything,
-//     LibreOffice is taken to be broken and the rest are failed at once.
+//     LibreOffice is taken to be broken and the rest fail at once.
 #pragma once
 
 #include <chrono>

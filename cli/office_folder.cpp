@@ -1,8 +1,8 @@
 #include "office_folder.h"
 
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -148,8 +148,8 @@ std::string officeSocket(const std::string &profile, const char *directory) {
   std::uint8_t digest[MD5_DIGEST_LENGTH];
   MD5Final(digest, &context);
   static const char kHex[] = "0123456789abcdef";
-  std::string name = std::string(directory) + "/OSL_PIPE_" + std::to_string(::getuid()) +
-                     "_SingleOfficeIPC_";
+  std::string name =
+      std::string(directory) + "/OSL_PIPE_" + std::to_string(::getuid()) + "_SingleOfficeIPC_";
   for (std::uint8_t b : digest) {
     if (b >= 16)
       name += kHex[b >> 4];
