@@ -27,9 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How often a run is looked at: whether it has ended, which results have
-// begun.
+// How often a run is looked at: whether it has ended, and every fifth
+// time which results have begun.
 constexpr auto kPoll = std::chrono::milliseconds(20);
+constexpr int kLooks = 5;
 
 // The lines LibreOffice printed that say something about a document: not
 // its warnings about Java, nor the line it prints for each conversion.
@@ -195,13 +196,15 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
   };
   siginfo_t info{};
   bool hung = false;
+  int polls = 0;
   for (;;) {
     // Seen to end, not yet reaped: its group cannot be another's yet.
     info.si_pid = 0;
     const int waited = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
     if ((waited == 0 && info.si_pid == pid) || (waited != 0 && errno != EINTR))
       break;
-    look();
+    if (++polls % kLooks == 0)
+      look();
     if (std::chrono::steady_clock::now() - last > limit) {
       hung = true;
       ::kill(-pid, SIGKILL);
