@@ -52,6 +52,11 @@ bool isContent(const Token &t) {
   return t.is<tk::Text>() || t.is<tk::Tab>() || t.is<tk::ParaEnd>() || t.is<tk::Graphic>();
 }
 
+// Content that fixes its page's layout: an empty paragraph does not, so
+// that page commands on a line of their own before the text still set the
+// page the text is on.
+bool fixesLayout(const Token &t) { return isContent(t) && !t.is<tk::ParaEnd>(); }
+
 bool startsColumns(const tk::Columns &c) { return !c.end && !c.measures.empty(); }
 bool startsTable(const tk::Table &t) {
   return t.form == tk::Table::Form::Definition && !t.widths.empty();
@@ -91,6 +96,10 @@ public:
       emit(body, t);
     }
     endMark(body);
+    if (!doc_.cut.empty()) {
+      markCut(body);
+      content = true;
+    }
     if (!content)
       listener_.endParagraph(body.format.paragraph, body.format.characters);
     listener_.endDocument();
@@ -134,7 +143,7 @@ private:
         inColumns = startsColumns(t.as<tk::Columns>());
       else if (t.is<tk::Table>() && t.as<tk::Table>().form != tk::Table::Form::Break)
         inTable = startsTable(t.as<tk::Table>());
-      if (isContent(t) && !pages.back().layout)
+      if (fixesLayout(t) && !pages.back().layout)
         pages.back().layout = format.layout;
       if (t.is<tk::PageBreak>() && !inTable) {
         closePage();
@@ -182,6 +191,22 @@ private:
     };
     emitSet(true, span.setup.running.headers);
     emitSet(false, span.setup.running.footers);
+  }
+
+  // The paragraph that ends a document read only in part: at the body's
+  // end, outside any table or columns, in bold, saying why.
+  void markCut(State &body) {
+    listener_.closeTable();
+    listener_.closeSection();
+    listener_.breakBefore(Break::None); // ends the paragraph open, if any
+    ParagraphFormat p = body.format.paragraph;
+    p.alignment = 0;
+    CharacterFormat c = body.format.characters;
+    c.bold = true;
+    c.italic = c.underline = c.doubleUnderline = c.superscript = false;
+    listener_.insertText(
+        "=== xyw: the document could not be read past this point: " + doc_.cut + " ===", p, c);
+    listener_.endParagraph(p, c);
   }
 
   void emitRunning(bool header, const char *occurrence, std::uint32_t stream) {

@@ -24,6 +24,9 @@ struct Collected {
   std::vector<host::Token> main;      // with the note section
   std::vector<SubText> subs;          // headers and footers, in order of their numbers
   std::vector<std::string> fontNames; // by Font token index
+  // Why the reading stopped short, when what was read is mapped all the
+  // same: the body ends with a paragraph that says so.
+  std::string cut;
 };
 
 void mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
