@@ -222,8 +222,15 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
   removeOfficeSockets(profile);
   look();
 
-  for (std::size_t k = 0; k < documents.size(); ++k)
-    run.converted[k] = whole(resultPath(outputs, documents[k], format), format);
+  // A run that ended by itself finished what it wrote; one that was
+  // killed or crashed may have left its last result cut short.
+  const bool finished = !hung && WIFEXITED(status);
+  for (std::size_t k = 0; k < documents.size(); ++k) {
+    const std::string result = resultPath(outputs, documents[k], format);
+    std::error_code ec;
+    run.converted[k] = finished ? fs::is_regular_file(result, ec) && fs::file_size(result, ec) > 0
+                                : whole(result, format);
+  }
   const std::string why = account(log);
   if (hung) {
     run.end = OfficeRun::End::Hung;
