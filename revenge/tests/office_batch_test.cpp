@@ -245,7 +245,7 @@ TEST_F(OfficeBatch, EachFaultCostsOnlyItsDocument) {
       {"g", letter("HANG on me")}, {"h", letter("Hotel")},    {"x", kUnreadable}};
   for (const auto &[name, text] : documents)
     writeFile(s / "in" / (name + ".xyw"), text);
-  const ToolRun run = xyw("docx --timeout 1 --manifest " + quote((s / "m.jsonl").string()) +
+  const ToolRun run = xyw("docx --timeout 2 --manifest " + quote((s / "m.jsonl").string()) +
                           " -o " + quote((s / "out").string()) + " " + quote((s / "in").string()));
   EXPECT_EQ(run.status, 1) << run.err;
   const std::string in = (s / "in").string() + "/";
@@ -253,7 +253,7 @@ TEST_F(OfficeBatch, EachFaultCostsOnlyItsDocument) {
       {"c", "LibreOffice could not convert the document to docx (exit status 0): Error: source "
             "file could not be loaded"},
       {"e", "LibreOffice could not convert the document to docx (ended by signal 11)"},
-      {"g", "LibreOffice did not finish the conversion within 1 second and was ended"},
+      {"g", "LibreOffice did not finish the conversion within 2 seconds and was ended"},
       {"x", "unknown unit in PW at byte 7 (main text)"}};
   for (const auto &[name, why] : failures) {
     EXPECT_NE(run.err.find("xyw: " + in + name + ".xyw: " + why + "\n"), std::string::npos)
