@@ -147,6 +147,7 @@ public:
           path + ": " + (input.error().empty() ? result.message : "read error: " + input.error());
       return false;
     }
+    warnings_ = result.warnings;
     return true;
   }
 
@@ -173,11 +174,14 @@ public:
   std::string takeOdt() { return std::move(data_); }
   void setResult(const std::string &path) { result_ = path; }
 
+  std::vector<std::string> warnings() const override { return warnings_; }
+
 private:
   OutputFormat format_;
   const RenderOptions &render_;
   bool fixedDate_;
   std::string data_;
+  std::vector<std::string> warnings_;
   std::string result_; // docx and pdf: LibreOffice's result
 };
 
