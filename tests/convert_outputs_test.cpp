@@ -518,6 +518,9 @@ TEST(ConvertOutputs, ASignalUnderJobsLeavesNoTemporary) {
       ::dup2(null, STDOUT_FILENO);
       ::dup2(err, STDERR_FILENO);
       ::setenv("TMPDIR", tmp.c_str(), 1);
+      // Not ignored, as a shell's background job would have them.
+      for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+        ::signal(sig, SIG_DFL);
       ::execl(tool.c_str(), tool.c_str(), "text", "-q", "-j", "8", "-", (s / "src").c_str(), "-o",
               out.c_str(), nullptr);
       ::_exit(127);
