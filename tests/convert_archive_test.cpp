@@ -367,7 +367,7 @@ TEST(ConvertArchive, ATreeIsMirroredAndRecorded) {
       EXPECT_EQ(m[i]["bytes"], fs::file_size(m[i]["output"].get<std::string>()));
     }
   }
-  EXPECT_NE(m[1]["error"].get<std::string>().find("the reader failed"), std::string::npos);
+  EXPECT_EQ(m[1]["error"], bad + ": unknown unit in PW at byte 18 (main text)");
   EXPECT_NE(m[2]["reason"].get<std::string>().find("not a document (DOS/Windows program"),
             std::string::npos);
   EXPECT_NE(m[3]["reason"].get<std::string>().find("script"), std::string::npos);
@@ -492,19 +492,15 @@ TEST(ConvertArchive, DamagedDocumentsAreNamedAndCanBeSalvaged) {
   ToolRun run = runXyw("text " + bad + " -o " + quote((s / "bad.txt").string()), s.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(lineCount(run.err), 1u) << run.err;
-  EXPECT_NE(run.err.find("bad.xyw: the reader failed in the main text"), std::string::npos);
-  EXPECT_NE(run.err.find(": unknown unit at byte 18 (PW)\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err,
+            "xyw: " + (s / "bad.xyw").string() + ": unknown unit in PW at byte 18 (main text)\n");
   EXPECT_FALSE(fs::exists(s / "bad.txt"));
 
   // With it: what was read, marked where the reading stopped.
   run = runXyw("text --salvage " + bad, s.path());
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.out.rfind("Start bold\n=== xyw: the document could not be read past this point: "
-                          "the reader failed in the main text",
-                          0),
-            0u)
-      << run.out;
-  EXPECT_NE(run.out.find("unknown unit at byte 18 (PW) ===\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out, "Start bold\n=== xyw: the document could not be read past this point: "
+                     "unknown unit in PW at byte 18 (main text) ===\n");
   EXPECT_NE(run.err.find("; written as far as it was read (--salvage)\n"), std::string::npos);
   run = runXyw("html --salvage " + bad, s.path());
   EXPECT_EQ(run.status, 3);
