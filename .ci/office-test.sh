@@ -3,7 +3,8 @@
 # example, fixture and test document written as ODT and EPUB, opened by
 # LibreOffice and converted to text, DOCX and PDF (one soffice run per
 # format over all of them), its text and the properties of each case read
-# back with python3-odf and python3-docx; page 1 of a few examples as PNG
+# back with python3-odf and python3-docx; the documents it cannot read
+# written with --salvage in every format; page 1 of a few examples as PNG
 # in build/office/pictures, kept as CI artefacts. About 15 seconds on a
 # machine that has the packages.
 set -euo pipefail

@@ -131,35 +131,44 @@ public:
     options.graphics = graphicsBeside(path, format_ == OutputFormat::Epub);
     if (progress)
       options.progress = [&](unsigned percent) { progress(percent); };
+    options.salvage = render_.salvage;
     const revenge::ParseResult result = format_ == OutputFormat::Epub
                                             ? revenge::writeEpub(input, options, data_)
                                             : revenge::writeOdt(input, options, data_);
     if (!result) {
-      error =
-          path + ": " + (input.error().empty() ? result.message : "read error: " + input.error());
-      return false;
+      error = path + ": " + result.message + (input.error().empty() ? "" : ": " + input.error());
+      // The package then holds what was read, the cut marked where the
+      // reading stopped; docx and pdf are made from it all the same.
+      salvaged_ = result.salvaged;
+      if (!salvaged_)
+        return false;
     }
     if (format_ == OutputFormat::Docx || format_ == OutputFormat::Pdf) {
       std::string converted, why;
       if (!convertWithLibreOffice(data_, format_ == OutputFormat::Pdf ? "pdf" : "docx", converted,
                                   why)) {
         error = path + ": " + why;
+        salvaged_ = false;
         return false;
       }
       data_ = std::move(converted);
     }
-    return true;
+    return !salvaged_;
   }
 
   bool writeTo(const Sink &sink, std::string &) override {
     return sink(data_.data(), data_.size());
   }
 
+  // The cut was marked while reading, with the same cause.
+  bool salvage(const std::string &) override { return salvaged_; }
+
 private:
   OutputFormat format_;
   const RenderOptions &render_;
   bool fixedDate_;
   std::string data_;
+  bool salvaged_ = false; // data_ holds what was read before a failure
 };
 
 } // namespace
