@@ -25,16 +25,6 @@ const std::string kGood = doc("Hello {MDBO}world{MDNM}.\r\n\x1a");
 // first paragraph.
 const std::string kDamaged = doc("Start {MDBO}bold\r\n{PW1XX}After\r\n\x1a");
 
-std::set<std::string> tree(const fs::path &root) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (const auto &e : fs::recursive_directory_iterator(root, ec))
-    names.insert(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
-  return names;
-}
-
-std::size_t lineCount(const std::string &s) { return std::count(s.begin(), s.end(), '\n'); }
-
 struct timespec modified(const fs::path &p) {
   struct stat st {};
   ::lstat(p.c_str(), &st);
@@ -51,16 +41,6 @@ void setOld(const fs::path &p) {
   when.tm_isdst = -1;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {mktime(&when), 0}};
   ::utimensat(AT_FDCWD, p.c_str(), times, 0);
-}
-
-std::vector<nlohmann::json> jsonLines(const std::string &text) {
-  std::vector<nlohmann::json> out;
-  std::size_t at = 0;
-  for (std::size_t end = text.find('\n'); end != std::string::npos;
-       at = end + 1, end = text.find('\n', at))
-    out.push_back(nlohmann::json::parse(text.substr(at, end - at)));
-  EXPECT_EQ(at, text.size()) << "the last line is cut";
-  return out;
 }
 
 // -o onto what is there: an input of the run, a link, a special file.

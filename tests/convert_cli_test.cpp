@@ -141,9 +141,14 @@ TEST(ConvertCli, UsageErrorsExitTwoAndNameTheWord) {
     std::string message; // the line on stderr, after "xyw: "
   };
   const Case cases[] = {
+      {"", "a command is required (the commands are dump, text, html"},
       {"bogus", "bogus: no such command (the commands are dump, text, html"},
-      {"text --bogus " + a,
-       "the following argument was not expected: --bogus (see xyw text --help)"},
+      {"--bogus", "unknown option --bogus (see xyw --help)\n"},
+      {"--bogus text " + a, "unknown option --bogus (see xyw --help)\n"},
+      {"text --bogus " + a, "unknown option --bogus (see xyw text --help)\n"},
+      {"text --bogus -z " + a, "unknown options --bogus, -z (see xyw text --help)\n"},
+      {"dump " + a + " " + a, "unexpected argument " + (s / "a.xyw").string()},
+      {"'\033[2Jbogus'", "\\x1b[2Jbogus: no such command"},
       {"html", "FILE is required (see xyw html --help)"},
       {"text -j 0 " + a, "--jobs: "},
       {"text --date tomorrow " + a,
