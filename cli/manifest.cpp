@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shown_names.h"
+#include "signal_cleanup.h"
 
 namespace xyw::cli {
 
@@ -72,7 +73,8 @@ void Manifest::add(const ManifestEntry &entry) {
   std::lock_guard lock(mutex_);
   if (fd_ < 0 || writeError_ != 0)
     return;
-  // One write for the line, so that a signal finds it written or not.
+  // The line is written whole or not at all when a signal ends the tool.
+  const WholeWrite whole;
   for (std::size_t done = 0; done < text.size();) {
     const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR)
