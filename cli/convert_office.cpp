@@ -148,6 +148,7 @@ public:
       if (!salvaged_)
         return false;
     }
+    warnings_ = result.warnings;
     if (format_ == OutputFormat::Docx || format_ == OutputFormat::Pdf) {
       std::string converted, why;
       if (!convertWithLibreOffice(data_, format_ == OutputFormat::Pdf ? "pdf" : "docx", converted,
@@ -168,12 +169,15 @@ public:
   // The cut was marked while reading, with the same cause.
   bool salvage(const std::string &) override { return salvaged_; }
 
+  std::vector<std::string> warnings() const override { return warnings_; }
+
 private:
   OutputFormat format_;
   const RenderOptions &render_;
   bool fixedDate_;
   std::string data_;
   bool salvaged_ = false; // data_ holds what was read before a failure
+  std::vector<std::string> warnings_;
 };
 
 } // namespace
