@@ -19,8 +19,7 @@ inline constexpr int kExitSalvaged = 3;
 // The statuses as the help lists them.
 inline constexpr char kExitStatusHelp[] = R"(Exit status:
   0  every input was converted (files in folders that are no documents are skipped)
-  1  some input could not be read, converted or written, or a folder listed
-     (or, without -r, it held only folders); the others were
+  1  some file or folder could not be read, converted or written; the others were
   2  the command line is wrong; nothing was done
   3  with --salvage, damaged documents were written as far as they could be read)";
 

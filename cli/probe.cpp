@@ -80,8 +80,9 @@ int runProbe(const ProbeOptions &options) {
 }
 
 // The content check's rule (host/content_check.h), as the conversions
-// apply it.
-const char kRule[] = R"(How a file is told, from its first 64 KiB:
+// apply it; the manual page has it too (manpage.sh).
+const char kRule[] = R"(How a file is told:
+  - from its first 64 KiB, never from its name;
   - the signature of a program, archive, picture, spreadsheet, PDF, RTF,
     PostScript, HTML or XML file, or another word processor's, or a "#!"
     line: that kind, not converted;
