@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace xyw::cli {
@@ -37,6 +38,9 @@ Place places[kPlaces];
 std::atomic<bool> ending{false};
 
 constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
+
+// WholeWrite sections under way, in all threads.
+std::atomic<int> writing{0};
 
 sigset_t cleanupSignals() {
   sigset_t set;
@@ -70,6 +74,13 @@ extern "C" void cleanUp(int signal) {
         break;
       }
     }
+  }
+  // A write under way in another thread ends first, as the signal's
+  // default action would cut it; but a write that a pipe holds up must
+  // not keep the tool from ending.
+  for (int waited = 0; writing.load() > 0 && waited < 2000; ++waited) {
+    const struct timespec pause = {0, 1000000};
+    ::nanosleep(&pause, nullptr);
   }
   // Ended as the signal would have ended the tool, with its status: the
   // signal is blocked while this handler runs and ends the tool on its
@@ -190,6 +201,17 @@ void SignalCleanup::release() {
   if (!places[slot_].state.compare_exchange_strong(held, Free))
     waitForTheEnd();
   slot_ = -1;
+}
+
+WholeWrite::WholeWrite() {
+  const sigset_t blocked = cleanupSignals();
+  pthread_sigmask(SIG_BLOCK, &blocked, &old_);
+  ++writing;
+}
+
+WholeWrite::~WholeWrite() {
+  --writing;
+  pthread_sigmask(SIG_SETMASK, &old_, nullptr);
 }
 
 } // namespace xyw::cli

@@ -13,6 +13,7 @@
 // exists when the tool ends was held and is gone.
 #pragma once
 
+#include <csignal>
 #include <string>
 
 #include <sys/types.h>
@@ -52,6 +53,20 @@ public:
 private:
   std::string path_;
   int slot_ = -1;
+};
+
+// A write that a signal must not cut (a manifest's line): while it lives
+// the signals are blocked in its thread, and a handler in another thread
+// waits for it (two seconds at most) before it ends the tool.
+class WholeWrite {
+public:
+  WholeWrite();
+  ~WholeWrite();
+  WholeWrite(const WholeWrite &) = delete;
+  WholeWrite &operator=(const WholeWrite &) = delete;
+
+private:
+  sigset_t old_;
 };
 
 } // namespace xyw::cli
