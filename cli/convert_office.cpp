@@ -61,7 +61,7 @@ public:
       options.date =
           revenge::Date{render_.date.tm_year + 1900, render_.date.tm_mon + 1, render_.date.tm_mday};
     options.title = render_.title;
-    options.graphics = graphicsBeside(path, format_ == OutputFormat::Epub);
+    options.graphics = revenge::graphicsBeside(path, format_ == OutputFormat::Epub);
     if (progress)
       options.progress = [&](unsigned percent) { progress(percent); };
     const revenge::ParseResult result = format_ == OutputFormat::Epub

@@ -157,12 +157,15 @@ sal_Bool ImportFilter::filter(const css::uno::Sequence<css::beans::PropertyValue
     generator.addDocumentHandler(&flat, ODF_FLAT_XML);
     UnoInputStream stream(input);
     const revenge::ParseResult result = revenge::parse(stream, generator, options);
+    // A failing stream says best what went wrong.
+    const std::string why =
+        stream.error().empty() ? result.message : "read error: " + stream.error();
     if (!result && !result.salvaged) {
       if (result.status == revenge::ParseStatus::NoMemory) {
-        report(url, result.message);
+        report(url, why);
         return false;
       }
-      writeCutOnly(generator, result.message);
+      writeCutOnly(generator, why);
     }
     if (!flat.ended()) {
       report(url, "the document was not ended");
@@ -186,7 +189,7 @@ sal_Bool ImportFilter::filter(const css::uno::Sequence<css::beans::PropertyValue
     source.sSystemId = url;
     importer->parseStream(source);
     if (!result)
-      report(url, "read as far as it could be: " + result.message);
+      report(url, "read as far as it could be: " + why);
     return true;
   } catch (const css::uno::Exception &e) {
     report(url, "the import failed: " + utf8(e.Message));

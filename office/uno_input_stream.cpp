@@ -101,6 +101,9 @@ void UnoInputStream::rewind() {
 }
 
 int UnoInputStream::seek(long offset, librevenge::RVNG_SEEK_TYPE seekType) {
+  // A stream that failed is not read again, from anywhere.
+  if (!error_.empty())
+    return -1;
   long target = offset;
   if (seekType == librevenge::RVNG_SEEK_CUR)
     target += position_;

@@ -2,7 +2,8 @@
 // detector or a filter (the media descriptor's InputStream). LibreOffice's
 // streams can be positioned (XSeekable); one that cannot is read whole
 // into memory first, up to the largest document the reader takes. A UNO
-// exception of the stream ends reading there and is kept for the message.
+// exception of the stream ends reading there and is kept for the message:
+// every later read and seek fails.
 #pragma once
 
 #include <string>
