@@ -257,25 +257,41 @@ def main():
             b, lo_text(t) if t.exists() else "(no text made)", "LibreOffice text"))
 
     # ---- the properties of each case, by detection and by the filter's name
-    conv_dated = {}
     case_files = sorted((src / "xyw").glob("case-*.xyw"))
-    for ext in ("odt", "docx"):
-        conv_dated[ext] = office.convert(ext, case_files, work / "lo-dated" / ext,
-                                         infilter=f"XyWrite:date={DATE}")
+    for ext, target in targets[:2] + targets[3:]:
+        office.convert(target, case_files, work / "lo-dated" / ext, infilter=f"XyWrite:date={DATE}")
+    # The PDF of LibreOffice's DOCX, for the cases that look at it.
+    docx_pdf = [work / "lo-xyw" / "docx" / ("case-" + n.replace(" ", "_") + ".docx")
+                for n, (_, c) in cases.CASES.items() if hasattr(c, "docx_pdf")]
+    office.convert("pdf", docx_pdf, work / "lo-xyw" / "docx-pdf")
     for name, (_, checks) in cases.CASES.items():
         stem = "case-" + name.replace(" ", "_")
         for how, out in (("detected", work / "lo-xyw"), ("--infilter", work / "lo-dated")):
             if how == "detected" and name in FIXED_DATE_CASES:
                 continue
             odt, docx = out / "odt" / (stem + ".odt"), out / "docx" / (stem + ".docx")
+            read = work / f"read-{how.strip('-')}"
 
-            def odt_check(o=odt, c=checks, how=how):
-                read = as_written_by_xyw(o, work / f"{o.stem}-{how.strip('-')}-read.odt")
-                c.odt(cases.odt_load(read), read)
+            def odt_check(o=odt, c=checks, out=out, read=read):
+                # Beside the ODT, LibreOffice's text of it, where the checks look.
+                (read / "odt").mkdir(parents=True, exist_ok=True)
+                (read / "lo-txt").mkdir(exist_ok=True)
+                txt = out / "txt" / (o.stem + ".txt")
+                if txt.exists():
+                    shutil.copy(txt, read / "lo-txt" / txt.name)
+                copy = as_written_by_xyw(o, read / "odt" / o.name)
+                c.odt(cases.odt_load(copy), copy)
 
             results.check(f"{name} ({how}): ODT", odt_check)
             results.check(f"{name} ({how}): DOCX",
                           lambda p=docx, c=checks: c.docx(cases.docx_load(p), p))
+            if how != "detected":
+                continue
+            for hook, what, path in (("pdf", "PDF", out / "pdf" / (stem + ".pdf")),
+                                     ("docx_pdf", "PDF of the DOCX",
+                                      out / "docx-pdf" / (stem + ".pdf"))):
+                if hasattr(checks, hook):
+                    results.check(f"{name} ({how}): {what}", getattr(checks, hook), path)
     results.check("fields (detected): a live date field", live_date,
                   work / "lo-xyw" / "odt" / "case-fields.odt")
 
