@@ -1,16 +1,15 @@
 // The import filter: a XyWrite document read through the librevenge
-// interface into libodfgen's text generator, whose flat ODF goes straight
-// into Writer's own ODF import (sax_bridge.h), so that the document opens
-// as a Writer document of its own with its page styles, paragraphs, tabs,
-// tables, columns, notes, headers, footers and the graphics found beside
-// it.
+// interface into libodfgen's text generator, whose flat ODF Writer's own
+// ODF import parses (flat_odf.h), so that the document opens as a Writer
+// document of its own with its page styles, paragraphs, tabs, tables,
+// columns, notes, headers, footers and the graphics found beside it.
 //
-// A document that cannot be read to its end opens as far as it was read,
-// with a bold paragraph at the cut that says where and why; one of which
-// nothing could be read opens as that paragraph alone. Only when memory
-// runs out, the stream fails before anything is read or the options are
-// wrong does the load fail, with LibreOffice's own error (and a line on
-// standard error that says why).
+// A document that cannot be read to its end, for a fault of its own or of
+// its stream, opens as far as it was read, with a bold paragraph at the
+// cut that says where and why; one of which nothing could be read opens as
+// that paragraph alone. Only when memory runs out or the filter's options
+// are wrong (or Writer's import fails) does the load fail, with
+// LibreOffice's own error and a line on standard error that says why.
 #pragma once
 
 #include <atomic>
