@@ -28,7 +28,7 @@ fi
 debs=("$build"/packages/*.deb)
 ((${#debs[@]} == ${#packages[@]})) || { echo "error: cpack made ${debs[*]}" >&2; exit 1; }
 for deb in "${debs[@]}"; do
-  dpkg-deb --field "$deb" Package Version Depends | paste -sd' '
+  dpkg-deb --field "$deb" Package Version Depends Recommends | paste -sd' '
 done
 
 # LibreOffice opens a document with a profile it had before the extension
@@ -59,6 +59,39 @@ page=$(dpkg -L xyw | grep '/man1/xyw\.1\.gz$') || fail "the xyw package has no m
 manual=$(zcat "$page")
 grep -q '^\.TH XYW "1"' <<<"$manual" || fail "$page is not the manual page of xyw"
 grep -qx 'dump' <<<"$manual" || fail "$page does not list the subcommands"
+# Every subcommand has its section with all its options.
+for command in $(xyw --help | awk '/^Subcommands:/ { l = 1; next } l && /^[^ ]/ { l = 0 } l && /^  [a-z]/ { print $1 }'); do
+  grep -qx ".SS \"xyw $command\"" <<<"$manual" || fail "$page has no section for xyw $command"
+  for option in $(xyw "$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    [[ $option == --help ]] && continue
+    # The section of the command, up to the next one, names the option.
+    sed -n "/^\.SS \"xyw $command\"/,/^\.S[SH] /p" <<<"$manual" | grep -q -- "${option//-/\\\\-}" ||
+      fail "$page: xyw $command has no $option"
+  done
+done
+grep -q '^\.SH "EXIT STATUS"' <<<"$manual" || fail "$page has no exit status"
+
+# What Debian asks of every package: its copyright file and its changelog,
+# of this version.
+for package in "${packages[@]}"; do
+  doc=/usr/share/doc/$package
+  version=$(dpkg-query -W -f '${Version}' "$package")
+  [[ -s $doc/copyright ]] || fail "$package has no $doc/copyright"
+  head -n1 "$doc/copyright" | grep -q '^Format: ' || fail "$doc/copyright is not machine-readable"
+  [[ -s $doc/changelog.Debian.gz ]] || fail "$package has no $doc/changelog.Debian.gz"
+  zcat "$doc/changelog.Debian.gz" | head -n1 | grep -q "^xywreader ($version) " ||
+    fail "$doc/changelog.Debian.gz does not begin with version $version"
+done
+# xyw converts to these, DOCX and PDF through LibreOffice, which it
+# recommends, where the build has them.
+if [[ " ${packages[*]} " == *" libxywrevenge0 "* ]]; then
+  recommends=$(dpkg-query -W -f '${Recommends}' xyw)
+  [[ $recommends == *libreoffice-writer-nogui* ]] || fail "xyw recommends \"$recommends\""
+  description=$(dpkg-query -W -f '${Description}' xyw)
+  for format in ODT EPUB DOCX PDF; do
+    [[ $description == *"$format"* ]] || fail "the description of xyw does not name $format"
+  done
+fi
 grep -q 'libxywreader\.so\.0 ' <<<"$(ldconfig -p)" || fail "ldconfig does not know libxywreader.so.0"
 bash "$root/.ci/consumer-test.sh" /usr "$build/consumer-usr"
 if $extension; then

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -20,10 +21,13 @@
 #include "batch_report.h"
 #include "content_check.h"
 #include "convert_fields.h"
+#include "convert_office.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "input_copy.h"
 #include "manifest.h"
+#include "office_batch.h"
+#include "office_folder.h"
 #include "output_file.h"
 
 namespace xyw::cli {
@@ -83,15 +87,42 @@ struct Run {
   bool dateFromFile = false;
   mode_t newMode = 0644;
   Reporter *reporter = nullptr;
+  // docx, pdf: LibreOffice's folder; its workers convert a share each.
+  OfficeFolder *office = nullptr;
   std::mutex stdoutMutex;
   std::mutex countMutex;
   std::size_t counts[4] = {};
   std::vector<std::pair<std::size_t, std::string>> failed; // job index, input
 };
 
-// Converts one input and says how it went; every line the user sees about
-// it goes through the reporter.
-Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
+Outcome failJob(Run &run, ManifestEntry &entry, const std::string &error) {
+  run.reporter->error(shown(error));
+  entry.error = error;
+  return Outcome::Failed;
+}
+
+Outcome skipJob(Run &run, std::size_t index, ManifestEntry &entry, const std::string &reason) {
+  const ConvertOptions &options = run.options;
+  if (options.verbose || options.dryRun)
+    run.reporter->line(shown(run.jobs[index].input.display + ": skipped: " + reason),
+                       options.dryRun ? stdout : stderr);
+  entry.reason = reason;
+  return Outcome::Skipped;
+}
+
+// A job between the reading of its document and the writing of its
+// output.
+struct ReadJob {
+  std::unique_ptr<Conversion> conversion;
+  struct stat st {};
+  bool statted = false;
+  bool salvaged = false;
+};
+
+// The first half of a job: the checks and the reading, every line the
+// user sees about it through the reporter. Nothing when the document is
+// read and its output is still to be written (writeJob).
+std::optional<Outcome> readJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &read) {
   const Job &job = run.jobs[index];
   const ConvertOptions &options = run.options;
   Reporter &report = *run.reporter;
@@ -99,17 +130,8 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   entry.input = job.input.display;
   entry.output = job.output.empty() ? "-" : job.output;
   entry.clash = job.clash;
-  const auto fail = [&](const std::string &error) {
-    report.error(shown(error));
-    entry.error = error;
-    return Outcome::Failed;
-  };
-  const auto skip = [&](const std::string &reason) {
-    if (options.verbose || options.dryRun)
-      report.line(shown(display + ": skipped: " + reason), options.dryRun ? stdout : stderr);
-    entry.reason = reason;
-    return Outcome::Skipped;
-  };
+  const auto fail = [&](const std::string &error) { return failJob(run, entry, error); };
+  const auto skip = [&](const std::string &reason) { return skipJob(run, index, entry, reason); };
 
   if (!job.output.empty() && options.noClobber && existingRegularFile(job.output))
     return skip(job.output + " exists (--no-clobber)");
@@ -126,9 +148,9 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   }
   // A file's own time, for its output and for --date=mtime; a stream has
   // none.
-  struct stat st {};
-  const bool statted =
-      copy.path().empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  struct stat &st = read.st;
+  read.statted = copy.path().empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const bool statted = read.statted;
 
   if (!options.all) {
     std::string head, ignored;
@@ -163,10 +185,14 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
     render.date = std::tm{};
     localtime_r(&when, &render.date);
   }
-  std::unique_ptr<Conversion> conversion = run.format.make(run.format.format, render);
+  read.conversion = run.format.make(run.format.format, render);
+  Conversion *conversion = read.conversion.get();
   std::string error;
-  const auto update = [&](std::uint32_t percent) { report.update(index, percent); };
-  bool salvaged = false;
+  // LibreOffice's step comes after the reading: the reading is half the way.
+  const auto update = [&](std::uint32_t percent) {
+    report.update(index, run.office != nullptr ? percent / 2 : percent);
+  };
+  bool &salvaged = read.salvaged;
   if (!conversion->read(source, error, update)) {
     // Messages about a copy name the input.
     if (!copy.path().empty() && error.compare(0, copy.path().size(), copy.path()) == 0)
@@ -184,6 +210,21 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   if (!options.quiet)
     for (const std::string &w : entry.warnings)
       report.error(shown(display + ": warning: " + w));
+  return std::nullopt;
+}
+
+// The second half: the output written, never over what it must not
+// replace.
+Outcome writeJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &read) {
+  const Job &job = run.jobs[index];
+  const ConvertOptions &options = run.options;
+  Reporter &report = *run.reporter;
+  const std::string &display = job.input.display;
+  const auto fail = [&](const std::string &error) { return failJob(run, entry, error); };
+  const auto skip = [&](const std::string &reason) { return skipJob(run, index, entry, reason); };
+  Conversion *conversion = read.conversion.get();
+  const struct stat &st = read.st;
+  std::string error;
 
   std::uint64_t bytes = 0;
   bool ok = true;
@@ -206,7 +247,7 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
     rules.newMode = run.newMode;
     rules.noClobber = options.noClobber;
     rules.isProtected = [&run](dev_t d, ino_t i) { return run.inputFiles.count({d, i}) != 0; };
-    if (statted) {
+    if (read.statted) {
       rules.setModified = true;
       rules.modified = st.st_mtim;
     }
@@ -237,7 +278,15 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   entry.bytes = bytes;
   if (options.verbose)
     report.line(shown(display + " -> " + (job.output.empty() ? "standard output" : job.output)));
-  return salvaged ? Outcome::Salvaged : Outcome::Converted;
+  return read.salvaged ? Outcome::Salvaged : Outcome::Converted;
+}
+
+// Converts one input and says how it went.
+Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
+  ReadJob read;
+  if (const std::optional<Outcome> outcome = readJob(run, index, entry, read))
+    return *outcome;
+  return writeJob(run, index, entry, read);
 }
 
 } // namespace
@@ -391,30 +440,101 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
   ::umask(mask);
   run.newMode = 0666 & ~mask;
 
+  // `spent`: seconds of the file's share of work done for many files.
+  const auto record = [&](std::size_t i, ManifestEntry &entry, Outcome outcome,
+                          std::chrono::steady_clock::time_point start, double spent = 0) {
+    entry.status = outcomeName(outcome);
+    entry.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + spent;
+    manifest.add(i, entry);
+    reporter.done(i);
+    std::lock_guard lock(run.countMutex);
+    ++run.counts[static_cast<int>(outcome)];
+    if (outcome == Outcome::Failed || outcome == Outcome::Salvaged)
+      run.failed.emplace_back(i, (outcome == Outcome::Salvaged ? "salvaged: " : "failed: ") +
+                                     run.jobs[i].input.display);
+  };
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  unsigned threads = static_cast<unsigned>(
+      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, run.jobs.size())));
+  // docx, pdf: each worker takes its share of the files at once, for one
+  // LibreOffice run (office_batch.h).
+  const std::size_t share = std::min(
+      kOfficeRunFiles, std::max<std::size_t>(1, (run.jobs.size() + threads - 1) / threads));
+  OfficeFolder office;
+  if (needsLibreOffice(formatId) && !options.dryRun && !run.jobs.empty()) {
+    threads = std::min(threads, static_cast<unsigned>((run.jobs.size() + share - 1) / share));
+    std::string error;
+    // Before any thread starts: the folder's guard is forked.
+    if (!office.make(threads, error)) {
+      reporter.finish();
+      std::fprintf(stderr, "xyw: %s\n", shown(error).c_str());
+      return kExitFailed;
+    }
+    run.office = &office;
+  }
+  const auto officeWork = [&](unsigned worker) {
+    for (std::size_t first = next.fetch_add(share); first < run.jobs.size();
+         first = next.fetch_add(share)) {
+      struct Waiting {
+        std::size_t index;
+        ManifestEntry entry;
+        ReadJob read;
+        double seconds;
+      };
+      std::vector<Waiting> waiting;
+      OfficeBatch batch(office, worker, format.extension + 1,
+                        std::chrono::seconds(options.timeout));
+      for (std::size_t i = first; i < std::min(first + share, run.jobs.size()); ++i) {
+        Waiting w{i, {}, {}, 0};
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        if (const std::optional<Outcome> outcome = readJob(run, i, w.entry, w.read)) {
+          record(i, w.entry, *outcome, start);
+        } else if (!batch.add(takeOdt(*w.read.conversion), error)) {
+          record(i, w.entry, failJob(run, w.entry, run.jobs[i].input.display + ": " + error),
+                 start);
+        } else {
+          w.seconds =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          waiting.push_back(std::move(w));
+        }
+      }
+      if (waiting.empty())
+        continue;
+      const auto start = std::chrono::steady_clock::now();
+      const std::vector<std::string> errors =
+          batch.convert([&](std::size_t k) { reporter.update(waiting[k].index, 75); });
+      const double each =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+          static_cast<double>(waiting.size());
+      for (std::size_t k = 0; k < waiting.size(); ++k) {
+        Waiting &w = waiting[k];
+        const auto written = std::chrono::steady_clock::now();
+        Outcome outcome;
+        if (errors[k].empty()) {
+          setOfficeResult(*w.read.conversion, batch.result(k));
+          outcome = writeJob(run, w.index, w.entry, w.read);
+        } else {
+          outcome = failJob(run, w.entry, run.jobs[w.index].input.display + ": " + errors[k]);
+        }
+        record(w.index, w.entry, outcome, written, w.seconds + each);
+      }
+    }
+  };
+  auto work = [&](unsigned worker) {
+    if (run.office != nullptr)
+      return officeWork(worker);
     for (std::size_t i = next++; i < run.jobs.size(); i = next++) {
       ManifestEntry entry;
       const auto start = std::chrono::steady_clock::now();
-      const Outcome outcome = runJob(run, i, entry);
-      entry.status = outcomeName(outcome);
-      entry.seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      manifest.add(i, entry);
-      reporter.done(i);
-      std::lock_guard lock(run.countMutex);
-      ++run.counts[static_cast<int>(outcome)];
-      if (outcome == Outcome::Failed || outcome == Outcome::Salvaged)
-        run.failed.emplace_back(i, (outcome == Outcome::Salvaged ? "salvaged: " : "failed: ") +
-                                       run.jobs[i].input.display);
+      record(i, entry, runJob(run, i, entry), start);
     }
   };
-  const unsigned threads = static_cast<unsigned>(
-      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, run.jobs.size())));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t)
-    pool.emplace_back(work);
-  work();
+    pool.emplace_back(work, t);
+  work(0);
   for (std::thread &t : pool)
     t.join();
   reporter.finish();

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "document.h"
-#include "libreoffice.h"
 
 #if defined(XYW_HAVE_PACKAGES)
 #include "graphic_finder.h"
@@ -14,6 +13,10 @@
 namespace xyw::cli {
 
 namespace fs = std::filesystem;
+
+bool needsLibreOffice(OutputFormat format) {
+  return format == OutputFormat::Docx || format == OutputFormat::Pdf;
+}
 
 bool isDocumentFormat(OutputFormat format) {
   return format == OutputFormat::Odt || format == OutputFormat::Epub ||
@@ -78,21 +81,31 @@ public:
       return false;
     }
     warnings_ = result.warnings;
-    if (format_ == OutputFormat::Docx || format_ == OutputFormat::Pdf) {
-      std::string converted, why;
-      if (!convertWithLibreOffice(data_, format_ == OutputFormat::Pdf ? "pdf" : "docx", converted,
-                                  why)) {
-        error = path + ": " + why;
+    return true;
+  }
+
+  bool writeTo(const Sink &sink, std::string &error) override {
+    if (!needsLibreOffice(format_))
+      return sink(data_.data(), data_.size());
+    // LibreOffice's result, a piece at a time.
+    std::ifstream in(result_, std::ios::binary);
+    if (result_.empty() || !in) {
+      error = "LibreOffice's result is not there";
+      return false;
+    }
+    std::string chunk(std::size_t{64} << 10, '\0');
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+      if (!sink(chunk.data(), static_cast<std::size_t>(in.gcount())))
         return false;
-      }
-      data_ = std::move(converted);
+    if (in.bad()) {
+      error = "cannot read LibreOffice's result";
+      return false;
     }
     return true;
   }
 
-  bool writeTo(const Sink &sink, std::string &) override {
-    return sink(data_.data(), data_.size());
-  }
+  std::string takeOdt() { return std::move(data_); }
+  void setResult(const std::string &path) { result_ = path; }
 
   std::vector<std::string> warnings() const override { return warnings_; }
 
@@ -102,6 +115,7 @@ private:
   bool fixedDate_;
   std::string data_;
   std::vector<std::string> warnings_;
+  std::string result_; // docx and pdf: LibreOffice's result
 };
 
 } // namespace
@@ -111,11 +125,25 @@ std::unique_ptr<Conversion> makeDocumentConversion(OutputFormat format,
   return std::make_unique<DocumentConversion>(format, options, fixedDate);
 }
 
+std::string takeOdt(Conversion &conversion) {
+  auto *document = dynamic_cast<DocumentConversion *>(&conversion);
+  return document != nullptr ? document->takeOdt() : std::string();
+}
+
+void setOfficeResult(Conversion &conversion, const std::string &path) {
+  if (auto *document = dynamic_cast<DocumentConversion *>(&conversion))
+    document->setResult(path);
+}
+
 #else
 
 std::unique_ptr<Conversion> makeDocumentConversion(OutputFormat, const RenderOptions &, bool) {
   return nullptr;
 }
+
+std::string takeOdt(Conversion &) { return {}; }
+
+void setOfficeResult(Conversion &, const std::string &) {}
 
 #endif
 

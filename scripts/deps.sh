@@ -24,9 +24,11 @@
 set -euo pipefail
 
 # The librevenge interface and xyw odt/epub need the document libraries of
-# the second line; they are part of the default build.
+# the second line; they are part of the default build. xyw names
+# LibreOffice's sockets with libmd's digest.
 build=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libcli11-dev
-  nlohmann-json3-dev help2man librevenge-dev libodfgen-dev libepubgen-dev libzip-dev)
+  nlohmann-json3-dev help2man pkgconf libmd-dev librevenge-dev libodfgen-dev libepubgen-dev
+  libzip-dev)
 i386=(g++-multilib)
 clang=(clang libclang-rt-14-dev)
 windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)

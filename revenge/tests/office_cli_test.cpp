@@ -284,7 +284,8 @@ TEST(OfficeCli, AFixedDateIsTextInDocxAndPdf) {
             "  case $1 in --outdir) out=$2; shift ;; --convert-to) format=${2%%:*}; shift ;; esac\n"
             "  shift\n"
             "done\n"
-            "mkdir -p \"$out\" && cp \"$1\" \"$out/document.$format\"\n");
+            "name=${1##*/}\n"
+            "mkdir -p \"$out\" && cp \"$1\" \"$out/${name%.odt}.$format\"\n");
   fs::permissions(s / "bin" / "soffice", fs::perms::owner_all);
   const std::string path = "PATH=" + quote((s / "bin").string() + ":/usr/bin:/bin");
   const struct Case {
