@@ -97,8 +97,9 @@ bash "$root/.ci/consumer-test.sh" /usr "$build/consumer-usr"
 if $extension; then
   [[ -f /usr/lib/libreoffice/share/extensions/xywreader/xywreader.uno.so ]] ||
     fail "the extension is not in LibreOffice's extensions"
-  unopkg list --bundled 2>/dev/null | grep -q 'Identifier: org.xywreader.office' ||
-    fail "LibreOffice does not list the extension"
+  listed=$(unopkg list --bundled "-env:UserInstallation=file://$office/unopkg-profile" 2>&1 || true)
+  [[ $listed == *"Identifier: org.xywreader.office"* ]] ||
+    fail "LibreOffice does not list the extension: $listed"
   for profile in old-profile new-profile; do
     [[ $(office_text "$office/$profile" "$office/$profile-out") == *"A Letter of Thanks"$'\n'* ]] ||
       fail "LibreOffice ($profile) does not open the letter with the extension"
