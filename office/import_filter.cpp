@@ -43,8 +43,9 @@ std::string localPath(const OUString &url) {
   return std::string(bytes.getStr(), static_cast<std::size_t>(bytes.getLength()));
 }
 
-// What the filter could not do, for whoever started LibreOffice from a
-// terminal: the load itself fails with LibreOffice's own message.
+// What the filter could not do, or did only in part, for whoever started
+// LibreOffice from a terminal (a load that fails shows only LibreOffice's
+// own message).
 void report(const OUString &url, const std::string &why) {
   const std::string where = url.isEmpty() ? "the document" : utf8(url);
   std::fprintf(stderr, "xywreader: %s: %s\n", where.c_str(), why.c_str());

@@ -13,8 +13,9 @@
   and DOCX (python3-docx), found by detection and, with its date fixed,
   through the filter named with --infilter and its options;
 - graphics beside a document are embedded;
-- a plain text file named .xyw opens as text, an empty one too, and a
-  binary one gives LibreOffice's usual error; wrong filter options fail
+- a plain text file named .xyw opens as text, an empty one too, an ODT
+  named .xyw as the ODT it is, and a binary one gives LibreOffice's usual
+  error; wrong filter options fail
   the load with one line that says why; `soffice --cat` prints a document;
 - page 1 of two documents is rendered to PNG (pdftoppm) for people.
 
@@ -318,6 +319,14 @@ def main():
         assert not (work / "lo-broken" / "binary.odt").exists(), "a binary file was converted"
 
     results.check("a binary file named .xyw gives LibreOffice's error", refused)
+
+    # Another word processor's document named .xyw is that document.
+    (src / "misnamed").mkdir()
+    shutil.copy(work / "lo-xyw" / "odt" / "letter.odt", src / "misnamed" / "letter.xyw")
+    office.convert("txt:Text (encoded):UTF8", [src / "misnamed" / "letter.xyw"], work / "lo-misnamed")
+    results.check("an ODT named .xyw opens as the ODT it is", lambda: same_text(
+        main_text((work / "text" / "letter.txt").read_text(encoding="utf-8")),
+        lo_text(work / "lo-misnamed" / "letter.txt"), "LibreOffice text"))
 
     conv = office.convert("odt", [src / "xyw" / "letter.xyw"], work / "lo-options",
                           infilter="XyWrite:colour=red")
