@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "office_batch.h"
 #include "office_folder.h"
 #include "output_file.h"
+#include "shown_names.h"
 
 namespace xyw::cli {
 
@@ -58,9 +60,9 @@ const char *outcomeName(Outcome o) {
   return "?";
 }
 
-// A line of ours about a path that came from outside: what would move the
-// cursor or end the line is shown as U+FFFD.
-std::string shown(const std::string &path) { return validUtf8(path); }
+// A line of ours about a path that came from outside, as shown_names.h
+// shows names.
+std::string shown(const std::string &line) { return shownName(line); }
 
 int usage(const std::string &line) {
   std::fprintf(stderr, "xyw: %s\n", line.c_str());
@@ -152,6 +154,7 @@ std::optional<Outcome> readJob(Run &run, std::size_t index, ManifestEntry &entry
   read.statted = copy.path().empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   const bool statted = read.statted;
 
+  std::string emptyWarning;
   if (!options.all) {
     std::string head, ignored;
     bool whole = false;
@@ -163,6 +166,13 @@ std::optional<Outcome> readJob(Run &run, std::size_t index, ManifestEntry &entry
         if (job.input.named)
           return fail(display + ": " + what);
         return skip(what);
+      }
+      // An empty output for an empty file is what its user asked for only
+      // when the file was named.
+      if (check.kind == host::ContentKind::Empty) {
+        if (!job.input.named)
+          return skip("empty (" + check.reason + "); name it or give --all to convert it");
+        emptyWarning = "empty (" + check.reason + "): its output holds no text";
       }
     }
   }
@@ -207,6 +217,8 @@ std::optional<Outcome> readJob(Run &run, std::size_t index, ManifestEntry &entry
     report.error(shown(error + "; written as far as it was read (--salvage)"));
   }
   entry.warnings = conversion->warnings();
+  if (!emptyWarning.empty())
+    entry.warnings.insert(entry.warnings.begin(), emptyWarning);
   if (!options.quiet)
     for (const std::string &w : entry.warnings)
       report.error(shown(display + ": warning: " + w));
@@ -230,18 +242,24 @@ Outcome writeJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &rea
   bool ok = true;
   if (job.output.empty()) {
     std::lock_guard lock(run.stdoutMutex);
-    bool written = true;
+    int writeError = 0;
     ok = conversion->writeTo(
         [&](const char *data, std::size_t size) {
-          written = std::fwrite(data, 1, size, stdout) == size;
+          if (std::fwrite(data, 1, size, stdout) != size)
+            writeError = errno;
           bytes += size;
-          return written;
+          return writeError == 0;
         },
         error);
-    ok = ok && std::fflush(stdout) == 0;
+    if (ok && std::fflush(stdout) != 0) {
+      writeError = errno;
+      ok = false;
+    }
     if (!ok)
-      return fail(error.empty() || !written ? "standard output: write failed"
-                                            : display + ": " + error);
+      return fail(writeError != 0 || error.empty()
+                      ? "standard output: " +
+                            std::generic_category().message(writeError != 0 ? writeError : EIO)
+                      : display + ": " + error);
   } else {
     OutputRules rules;
     rules.newMode = run.newMode;
@@ -319,12 +337,14 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
                    "Look into hidden files and folders (names beginning with a dot) too");
   command.add_flag("--all", options.all,
                    "Convert files that do not look like documents too (programs, spreadsheets, "
-                   "scripts, pictures and the like are skipped otherwise)");
+                   "scripts, pictures, binary data and, in folders, empty files are skipped "
+                   "otherwise; xyw probe --help tells the rule)");
   command.add_flag("-n,--no-clobber", options.noClobber,
                    "Leave existing output files alone (a run that stopped can be taken up again)");
   command.add_option("--manifest", options.manifest,
-                     "Write one JSON line per input to this file (\"-\": standard output): "
-                     "input, output, status, warnings, bytes, time");
+                     "Write one JSON line per input to this file (\"-\": standard output), "
+                     "whole as each input is done: input, output, status, warnings, bytes, time "
+                     "(a name that is not UTF-8 shown with \\xNN and its bytes in base64)");
   command.add_flag("--dry-run", options.dryRun,
                    "Say what would be converted to where, and write nothing");
   command.add_flag("--salvage", options.salvage,
@@ -337,13 +357,15 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
                      "(default: today)");
   command.add_flag("-q,--quiet", options.quiet, "Only errors: no warnings, no summary")
       ->excludes(command.add_flag("-v,--verbose", options.verbose,
-                                  "A line for every file converted or skipped"));
+                                  "A line for every file converted or skipped, and for what "
+                                  "a folder holds that is no file to read"));
 }
 
 int runConversion(OutputFormat formatId, const ConvertOptions &options) {
   const FormatDescriptor &format = describeFormat(formatId);
   RenderOptions render;
   render.placeholders = options.placeholders;
+  render.salvage = options.salvage;
   const bool dateFromFile = options.date == "mtime";
   if (options.date.empty() || dateFromFile) {
     render.date = today();
@@ -429,11 +451,30 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
       return kExitFailed;
     }
   }
-  Reporter reporter(run.jobs.size(),
-                    !options.quiet && !options.dryRun && Reporter::barWanted(toStdout));
+  Reporter reporter(run.jobs.size(), !options.quiet && !options.dryRun &&
+                                         Reporter::barWanted({toStdout      ? std::string("-")
+                                                              : toDirectory ? std::string()
+                                                                            : options.output,
+                                                              options.manifest}));
   run.reporter = &reporter;
-  for (const std::string &e : found.errors)
-    reporter.error(shown(e));
+  // What the folders gave no input for is told and recorded first.
+  std::size_t passedFailed = 0;
+  for (const PassedOver &p : found.passedOver) {
+    ManifestEntry entry;
+    entry.input = p.path;
+    if (p.failed) {
+      ++passedFailed;
+      entry.status = outcomeName(Outcome::Failed);
+      entry.error = p.path + ": " + p.reason;
+      reporter.error(shown(entry.error));
+    } else {
+      entry.status = outcomeName(Outcome::Skipped);
+      entry.reason = p.reason;
+      if (options.verbose || options.dryRun)
+        reporter.line(shown(p.path + ": skipped: " + p.reason), options.dryRun ? stdout : stderr);
+    }
+    manifest.add(entry);
+  }
 
   // The umask is read once, before any thread runs.
   const mode_t mask = ::umask(0);
@@ -446,7 +487,7 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
     entry.status = outcomeName(outcome);
     entry.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + spent;
-    manifest.add(i, entry);
+    manifest.add(entry);
     reporter.done(i);
     std::lock_guard lock(run.countMutex);
     ++run.counts[static_cast<int>(outcome)];
@@ -546,9 +587,10 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
 
   const std::size_t converted = run.counts[static_cast<int>(Outcome::Converted)];
   const std::size_t salvaged = run.counts[static_cast<int>(Outcome::Salvaged)];
-  const std::size_t failed = run.counts[static_cast<int>(Outcome::Failed)] + found.errors.size();
-  const std::size_t skipped = run.counts[static_cast<int>(Outcome::Skipped)];
-  const std::size_t total = run.jobs.size();
+  const std::size_t failed = run.counts[static_cast<int>(Outcome::Failed)] + passedFailed;
+  const std::size_t skipped =
+      run.counts[static_cast<int>(Outcome::Skipped)] + found.passedOver.size() - passedFailed;
+  const std::size_t total = run.jobs.size() + found.passedOver.size();
   if (!options.quiet && !options.dryRun && (found.sawDirectory || total > 1)) {
     std::string parts;
     const auto part = [&](std::size_t n, const char *what) {
@@ -561,8 +603,9 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
     std::fprintf(stderr, "converted %zu of %zu file%s%s\n", converted, total, total == 1 ? "" : "s",
                  parts.c_str());
     std::sort(run.failed.begin(), run.failed.end());
-    for (const std::string &e : found.errors)
-      std::fprintf(stderr, "failed: %s\n", shown(e.substr(0, e.find(": "))).c_str());
+    for (const PassedOver &p : found.passedOver)
+      if (p.failed)
+        std::fprintf(stderr, "failed: %s\n", shown(p.path).c_str());
     for (const auto &[index, line] : run.failed)
       std::fprintf(stderr, "%s\n", shown(line).c_str());
   }

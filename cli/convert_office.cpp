@@ -72,16 +72,20 @@ public:
     options.graphics = revenge::graphicsBeside(path, format_ == OutputFormat::Epub);
     if (progress)
       options.progress = [&](unsigned percent) { progress(percent); };
+    options.salvage = render_.salvage;
     const revenge::ParseResult result = format_ == OutputFormat::Epub
                                             ? revenge::writeEpub(input, options, data_)
                                             : revenge::writeOdt(input, options, data_);
     if (!result) {
-      error =
-          path + ": " + (input.error().empty() ? result.message : "read error: " + input.error());
-      return false;
+      error = path + ": " + result.message + (input.error().empty() ? "" : ": " + input.error());
+      // The package then holds what was read, the cut marked where the
+      // reading stopped; docx and pdf are made from it all the same.
+      salvaged_ = result.salvaged;
+      if (!salvaged_)
+        return false;
     }
     warnings_ = result.warnings;
-    return true;
+    return !salvaged_;
   }
 
   bool writeTo(const Sink &sink, std::string &error) override {
@@ -107,6 +111,9 @@ public:
   std::string takeOdt() { return std::move(data_); }
   void setResult(const std::string &path) { result_ = path; }
 
+  // The cut was marked while reading, with the same cause.
+  bool salvage(const std::string &) override { return salvaged_; }
+
   std::vector<std::string> warnings() const override { return warnings_; }
 
 private:
@@ -114,6 +121,7 @@ private:
   const RenderOptions &render_;
   bool fixedDate_;
   std::string data_;
+  bool salvaged_ = false; // data_ holds what was read before a failure
   std::vector<std::string> warnings_;
   std::string result_; // docx and pdf: LibreOffice's result
 };

@@ -11,7 +11,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,30 +155,74 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
   std::vector<std::string> env = environment(folder.temporaries());
   std::vector<char *> envp = pointers(env);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // Its own process group, so that a run ends with all its processes.
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, soffice.c_str(), &actions, &attributes, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
-    run.account = "cannot run " + soffice + ": " + std::strerror(spawned);
+  // The child waits, in a process group of its own, until the tool has
+  // recorded that group where a signal's handler and the guard find it;
+  // only then does it become LibreOffice. Should the tool end before that,
+  // the child finds the pipe closed and ends without starting anything, so
+  // no LibreOffice can outlive the tool however a signal falls.
+  const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int gate[2] = {-1, -1};
+  if (logFd < 0 || ::pipe2(gate, O_CLOEXEC) != 0) {
+    run.account = std::string("cannot start LibreOffice: ") + std::strerror(errno);
+    if (logFd >= 0)
+      ::close(logFd);
     return run;
   }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only calls that are safe after fork in a program with threads. The
+    // tool's handlers, which remove the tool's own files, are not this
+    // process's business; a signal its parent ignores stays ignored.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      struct sigaction action {};
+      if (::sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+        action = {};
+        action.sa_handler = SIG_DFL;
+        ::sigaction(sig, &action, nullptr);
+      }
+    }
+    ::setpgid(0, 0);
+    ::close(gate[1]);
+    char go = 0;
+    ssize_t n;
+    do
+      n = ::read(gate[0], &go, 1);
+    while (n < 0 && errno == EINTR);
+    if (n != 1)
+      ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (in < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(logFd, STDOUT_FILENO) < 0 ||
+        ::dup2(logFd, STDERR_FILENO) < 0)
+      ::_exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(soffice.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(gate[0]);
+  ::close(logFd);
+  if (pid < 0) {
+    run.account = std::string("cannot run ") + soffice + ": " + std::strerror(errno);
+    ::close(gate[1]);
+    return run;
+  }
+  // Both sides set the group, so that it exists before it is recorded.
+  ::setpgid(pid, pid);
   // Killed with the tool: in a group of its own, Ctrl-C does not reach it.
   SignalCleanup running;
   running.holdGroup(pid);
   folder.started(pid);
+  const char go = 1;
+  const bool released = ::write(gate[1], &go, 1) == 1;
+  ::close(gate[1]);
+  if (!released) {
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    folder.ended(pid);
+    run.account = std::string("cannot start LibreOffice: ") + std::strerror(errno);
+    return run;
+  }
 
   std::size_t next = 0; // the first document whose result has not begun
   auto last = std::chrono::steady_clock::now();
@@ -240,6 +283,9 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
     run.end = OfficeRun::End::Crashed;
     run.account = "LibreOffice could not convert the document to " + format + " (ended by signal " +
                   std::to_string(WTERMSIG(status)) + ")" + (why.empty() ? "" : ": " + why);
+  } else if (WEXITSTATUS(status) == 127 && why.empty()) {
+    run.end = OfficeRun::End::Finished;
+    run.account = "cannot run " + soffice; // the program would not start
   } else {
     run.end = OfficeRun::End::Finished;
     run.account = "LibreOffice could not convert the document to " + format + " (exit status " +

@@ -18,7 +18,8 @@ commands=$("$xyw" --help | awk '
 # One subcommand's help in roff: its description, usage, arguments and
 # options (CLI11's layout: an entry at column 3, its text after two spaces
 # or on the lines below, at column 31); the help option and the footer
-# (exit status, examples), said once for all, are left out.
+# (exit status, examples), said once for all, are left out, but for the
+# rule by which probe tells files apart.
 roff() {
   awk '
     function text(s) {
@@ -37,7 +38,16 @@ roff() {
     }
     NR == 1 { print ".PP"; print text($0); next }
     /^Usage: / { print ".PP"; print "\\fB" text(substr($0, 8)) "\\fR"; next }
-    /^[A-Z][A-Za-z ]*:$/ { flush(); keep = ($0 == "Positionals:" || $0 == "Options:"); next }
+    /^[A-Z][A-Za-z ]*:$/ {
+      flush(); keep = ($0 == "Positionals:" || $0 == "Options:")
+      # probe states its rule in its footer: a paragraph and its points.
+      rule = ($0 == "How a file is told:")
+      if (rule) { print ".PP"; print text($0) }
+      next
+    }
+    rule && /^  - / { print ".IP \\(bu 2"; print text(substr($0, 5)); next }
+    rule && /^    / { s = $0; sub(/^ +/, "", s); print text(s); next }
+    rule && /^[^ ]/ { print ".PP"; print text($0); next }
     !keep { next }
     /^  [^ ]/ {
       flush()
