@@ -158,9 +158,10 @@ sal_Bool ImportFilter::filter(const css::uno::Sequence<css::beans::PropertyValue
     generator.addDocumentHandler(&flat, ODF_FLAT_XML);
     UnoInputStream stream(input);
     const revenge::ParseResult result = revenge::parse(stream, generator, options);
-    // A failing stream says best what went wrong.
+    // The reading's account says where, a failing stream's what happened,
+    // worded as xyw words them.
     const std::string why =
-        stream.error().empty() ? result.message : "read error: " + stream.error();
+        result.message + (stream.error().empty() ? "" : ": " + stream.error());
     if (!result && !result.salvaged) {
       if (result.status == revenge::ParseStatus::NoMemory) {
         report(url, why);
