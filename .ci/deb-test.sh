@@ -2,7 +2,9 @@
 # Makes the Debian packages of a build (cpack), installs them on this
 # machine (root), uses them as a user would -- xyw from /usr/bin on an
 # example, its manual page, the library through ldconfig, the consumer
-# hosts built against /usr -- and removes them again, pass or fail.
+# hosts built against /usr, LibreOffice opening an example through the
+# extension with an old and a new profile -- and removes them again, pass
+# or fail.
 # Usage: deb-test.sh BUILD_DIR   (a build configured with CMAKE_INSTALL_PREFIX=/usr)
 set -euo pipefail
 
@@ -11,6 +13,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(libxywreader0 libxywreader-dev xyw)
 # The librevenge interface's package, where the build has it.
 [[ -f $build/revenge/libxywrevenge.so ]] && packages+=(libxywrevenge0)
+# The LibreOffice extension's, likewise.
+extension=false
+if [[ -f $build/office/xywreader.uno.so ]]; then
+  packages+=(libreoffice-xywreader)
+  extension=true
+fi
 
 rm -rf "$build/packages"
 if ! (cd "$build" && cpack >"$build/cpack.log" 2>&1); then
@@ -22,6 +30,18 @@ debs=("$build"/packages/*.deb)
 for deb in "${debs[@]}"; do
   dpkg-deb --field "$deb" Package Version Depends Recommends | paste -sd' '
 done
+
+# LibreOffice opens a document with a profile it had before the extension
+# came (as a user who has used LibreOffice), and with a new one.
+office_text() { # PROFILE OUTDIR: letter.xyw as LibreOffice's text
+  soffice "-env:UserInstallation=file://$1" --headless --norestore --nolockcheck \
+    --convert-to "txt:Text (encoded):UTF8" --outdir "$2" "$root/examples/letter.xyw" >/dev/null 2>&1
+  head -c 200 "$2/letter.txt" 2>/dev/null || true
+}
+if $extension; then
+  office=$(mktemp -d)
+  office_text "$office/old-profile" "$office/before" >/dev/null
+fi
 
 remove() { dpkg --purge "${packages[@]}" >/dev/null; }
 trap remove EXIT
@@ -74,6 +94,17 @@ if [[ " ${packages[*]} " == *" libxywrevenge0 "* ]]; then
 fi
 grep -q 'libxywreader\.so\.0 ' <<<"$(ldconfig -p)" || fail "ldconfig does not know libxywreader.so.0"
 bash "$root/.ci/consumer-test.sh" /usr "$build/consumer-usr"
+if $extension; then
+  [[ -f /usr/lib/libreoffice/share/extensions/xywreader/xywreader.uno.so ]] ||
+    fail "the extension is not in LibreOffice's extensions"
+  listed=$(unopkg list --bundled "-env:UserInstallation=file://$office/unopkg-profile" 2>&1 || true)
+  [[ $listed == *"Identifier: org.xywreader.office"* ]] ||
+    fail "LibreOffice does not list the extension: $listed"
+  for profile in old-profile new-profile; do
+    [[ $(office_text "$office/$profile" "$office/$profile-out") == *"A Letter of Thanks"$'\n'* ]] ||
+      fail "LibreOffice ($profile) does not open the letter with the extension"
+  done
+fi
 
 remove
 trap - EXIT
@@ -83,4 +114,11 @@ for package in "${packages[@]}"; do
   fi
 done
 [[ ! -e /usr/bin/xyw && ! -e /usr/include/xywreader ]] || fail "files are left after removal"
+if $extension; then
+  [[ ! -e /usr/lib/libreoffice/share/extensions/xywreader ]] || fail "the extension is left"
+  # Gone from the profile that had it too: the letter is plain text again.
+  [[ $(office_text "$office/old-profile" "$office/after") == *"MDBO"* ]] ||
+    fail "LibreOffice still opens the letter as XyWrite after the removal"
+  rm -rf "$office"
+fi
 echo "the Debian packages install, work and remove cleanly"

@@ -2,12 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "document.h"
 
 #if defined(XYW_HAVE_PACKAGES)
+#include "graphic_finder.h"
 #include "packages.h"
 #endif
 
@@ -43,72 +42,6 @@ std::string documentExtension(OutputFormat format) {
 
 namespace {
 
-// The last part of a graphic's name as the document writes it (DOS paths
-// hold backslashes and a drive); empty when that part could name anything
-// but a file in the document's directory.
-std::string graphicFileName(const std::string &name) {
-  const std::size_t cut = name.find_last_of("/\\:");
-  std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (base.empty() || base.size() > 255 || base[0] == '.')
-    return {};
-  for (unsigned char c : base)
-    if (c < 0x20 || c == 0x7F)
-      return {};
-  return base;
-}
-
-// The type of an image file from its first bytes, or "".
-std::string imageType(const std::string &head) {
-  const auto starts = [&](const char *magic, std::size_t n) {
-    return head.size() >= n && head.compare(0, n, magic, n) == 0;
-  };
-  if (starts("\x89PNG\r\n\x1a\n", 8))
-    return "image/png";
-  if (starts("\xff\xd8\xff", 3))
-    return "image/jpeg";
-  if (starts("GIF87a", 6) || starts("GIF89a", 6))
-    return "image/gif";
-  if (starts("BM", 2))
-    return "image/bmp";
-  if (starts("II*\0", 4) || starts("MM\0*", 4))
-    return "image/tiff";
-  if (head.size() >= 4 && head[0] == 0x0A && head[2] == 1)
-    return "image/x-pcx";
-  return {};
-}
-
-// Finds a graphic beside the document: the name as written, or in small
-// or capital letters (DOS names were case-blind).
-revenge::GraphicLoader graphicsBeside(const std::string &document, bool webTypesOnly) {
-  const fs::path dir = fs::path(document).parent_path();
-  return [dir, webTypesOnly](const std::string &name, revenge::Graphic &graphic) {
-    const std::string base = graphicFileName(name);
-    if (base.empty())
-      return false;
-    std::string lower = base, upper = base;
-    for (char &c : lower)
-      c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    for (char &c : upper)
-      c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    for (const std::string &candidate : {base, lower, upper}) {
-      const fs::path path = dir / candidate;
-      std::error_code ec;
-      if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > (32u << 20) || ec)
-        continue;
-      std::ifstream in(path, std::ios::binary);
-      std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const std::string type = imageType(data);
-      if (type.empty() ||
-          (webTypesOnly && type != "image/png" && type != "image/jpeg" && type != "image/gif"))
-        return false;
-      graphic.mimeType = type;
-      graphic.data.assign(data.begin(), data.end());
-      return true;
-    }
-    return false;
-  };
-}
-
 class DocumentConversion final : public Conversion {
 public:
   DocumentConversion(OutputFormat format, const RenderOptions &options, bool fixedDate)
@@ -136,7 +69,7 @@ public:
       options.date =
           revenge::Date{render_.date.tm_year + 1900, render_.date.tm_mon + 1, render_.date.tm_mday};
     options.title = render_.title;
-    options.graphics = graphicsBeside(path, format_ == OutputFormat::Epub);
+    options.graphics = revenge::graphicsBeside(path, format_ == OutputFormat::Epub);
     if (progress)
       options.progress = [&](unsigned percent) { progress(percent); };
     options.salvage = render_.salvage;

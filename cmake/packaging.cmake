@@ -5,6 +5,8 @@
 #   libxywreader-dev  headers, static library, CMake package, pkg-config files
 #   xyw               the tool and its manual page (recommending LibreOffice's
 #                     writer, which docx and pdf run)
+#   libreoffice-xywreader  the LibreOffice extension (where it is built;
+#                     office/packaging.cmake)
 # with their dependencies on Debian's packages read off the binaries
 # (dpkg-shlibdeps), each with its copyright file and changelog; on Windows the release archive, a .zip of the stripped
 # DLL, its import library and .def file, the header and docs/windows.md.
@@ -61,6 +63,11 @@ Lets any program that takes documents through librevenge's text interface
   set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "Reader library for XyWrite 4 documents (development files)
 The C header, the static library, the CMake package (find_package(xywreader))
 and the pkg-config file of xywreader.")
+
+  if(TARGET xywreader_office)
+    list(APPEND CPACK_COMPONENTS_ALL Office)
+    include(${PROJECT_SOURCE_DIR}/office/packaging.cmake)
+  endif()
 
   set(CPACK_DEBIAN_TOOL_PACKAGE_NAME xyw)
   set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION text)

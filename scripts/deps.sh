@@ -15,6 +15,8 @@
 #              will do)
 #   office     LibreOffice's writer (xyw docx and pdf) and what the office
 #              check reads the results back with
+#   extension  the LibreOffice extension (LibreOffice's SDK) and what its
+#              check runs and reads the results back with
 #   python     the Python module (pybind11, with pip and Debian's setuptools)
 #              and its pytest suite
 #   ci         every group above: what .ci/run needs
@@ -40,6 +42,10 @@ python=(python3-dev pybind11-dev python3-pip python3-venv python3-setuptools pyt
 # EPUBCheck judge the books, and measures words on PDF pages set in DejaVu
 # Sans Mono (what LibreOffice takes for Courier New, line characters too).
 office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils epubcheck fonts-dejavu-core)
+# The extension builds against LibreOffice's SDK; its check opens
+# documents in LibreOffice and reads them back as the office check does.
+extension=(libreoffice-dev libreoffice-dev-common libreoffice-writer-nogui python3-odf
+  python3-docx poppler-utils)
 
 ((${#} > 0)) || set -- build
 wanted=()
@@ -51,11 +57,12 @@ for arg in "$@"; do
     windows) wanted+=("${windows[@]}") ;;
     packaging) wanted+=("${packaging[@]}") ;;
     office) wanted+=("${office[@]}") ;;
+    extension) wanted+=("${extension[@]}") ;;
     python) wanted+=("${python[@]}") ;;
     browser) ;; # checked by what it runs, below
     ci)
       wanted+=("${build[@]}" "${i386[@]}" "${clang[@]}" "${windows[@]}" "${packaging[@]}"
-        "${office[@]}" "${python[@]}")
+        "${office[@]}" "${extension[@]}" "${python[@]}")
       ;;
     *) wanted+=("$arg") ;;
   esac
