@@ -7,9 +7,12 @@
 #include <system_error>
 
 #include "content_check.h"
+#include "descriptor_path.h"
+#include "output_mark.h"
 
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace xyw::cli {
 
@@ -157,6 +160,10 @@ private:
         if (id.known && id.device == skipFile_.device && id.inode == skipFile_.inode)
           continue;
       }
+      // What an earlier run wrote here ("letter.txt.txt") is not converted
+      // again.
+      if (carriesMark(path.string()))
+        continue;
       Input input;
       input.path = path.string();
       input.display = input.path;
@@ -200,6 +207,35 @@ bool globMatches(const std::string &pattern, const std::string &name, const std:
   const bool path = pattern.find('/') != std::string::npos;
   return ::fnmatch(pattern.c_str(), path ? relative.c_str() : name.c_str(),
                    (path ? FNM_PATHNAME : 0) | FNM_CASEFOLD) == 0;
+}
+
+std::string streamNamedTwice(const std::vector<std::string> &arguments) {
+  struct Stream {
+    const std::string *argument;
+    bool standardInput;
+    bool known; // st holds what it is
+    struct stat st;
+  };
+  std::vector<Stream> seen;
+  for (const std::string &arg : arguments) {
+    Stream s{&arg, arg == "-" || namedDescriptor(arg) == STDIN_FILENO, false, {}};
+    s.known = (s.standardInput ? ::fstat(STDIN_FILENO, &s.st) : ::stat(arg.c_str(), &s.st)) == 0;
+    // A file or a device can be read again; what comes down a pipe cannot.
+    if (!s.standardInput && !(s.known && (S_ISFIFO(s.st.st_mode) || S_ISSOCK(s.st.st_mode))))
+      continue;
+    for (const Stream &earlier : seen) {
+      if (s.standardInput && earlier.standardInput)
+        return arg + ": standard input can be read only once";
+      if (s.known && earlier.known && s.st.st_dev == earlier.st.st_dev &&
+          s.st.st_ino == earlier.st.st_ino)
+        return arg +
+               (arg == *earlier.argument ? ": named twice"
+                                         : ": the same pipe as " + *earlier.argument) +
+               "; a pipe can be read only once";
+    }
+    seen.push_back(s);
+  }
+  return {};
 }
 
 CollectedInputs collectInputs(const std::vector<std::string> &arguments,

@@ -1,8 +1,8 @@
 // The files a conversion run reads: those named on the command line, "-"
 // for standard input, and the files found in named folders (at their top
 // level, or the whole tree with recursion), chosen by glob patterns, hidden
-// names left out unless asked for, the run's own output folder never
-// walked.
+// names left out unless asked for, the run's own output folder and the
+// tool's earlier outputs never taken.
 #pragma once
 
 #include <string>
@@ -50,9 +50,16 @@ struct CollectedInputs {
   bool sawDirectory = false;
 };
 
-// Folders are listed in name order, depth first.
+// Folders are listed in name order, depth first. A file in a folder that
+// the tool wrote (it carries the mark of output_mark.h) is no input.
 CollectedInputs collectInputs(const std::vector<std::string> &arguments,
                               const InputSelection &selection);
+
+// A stream named twice among the arguments (standard input as "-" and as
+// /dev/stdin, one pipe or FIFO by two names), which only the first
+// reading would get: the line that says so, naming the second; empty when
+// there is none.
+std::string streamNamedTwice(const std::vector<std::string> &arguments);
 
 // The first bytes of a file, as many as the content check looks at, and
 // whether they are the whole file; false with `error` (naming the path)

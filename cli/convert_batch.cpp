@@ -23,6 +23,7 @@
 #include "content_check.h"
 #include "convert_fields.h"
 #include "convert_office.h"
+#include "descriptor_path.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "input_copy.h"
@@ -30,7 +31,9 @@
 #include "office_batch.h"
 #include "office_folder.h"
 #include "output_file.h"
+#include "output_mark.h"
 #include "shown_names.h"
+#include "signal_cleanup.h"
 
 namespace xyw::cli {
 
@@ -42,6 +45,7 @@ struct Job {
   Input input;
   std::string output; // empty: standard output
   std::string clash;
+  bool inFolder = false; // the output goes into an output folder
 };
 
 enum class Outcome { Converted, Salvaged, Failed, Skipped };
@@ -95,9 +99,55 @@ struct Run {
   std::mutex countMutex;
   std::size_t counts[4] = {};
   std::vector<std::pair<std::size_t, std::string>> failed; // job index, input
+  std::atomic<bool> toldUnmarked{false};
 };
 
+// Why making the folder would fail, as far as that can be told without
+// making it: what is there is no folder, or the deepest part of the path
+// that is there is no folder or is closed to us.
+std::error_code folderRefused(const fs::path &folder) {
+  fs::path p = folder.has_filename() ? folder : folder.parent_path();
+  std::error_code ec;
+  if (fs::exists(p, ec))
+    return fs::is_directory(p, ec) ? std::error_code()
+                                   : std::make_error_code(std::errc::file_exists);
+  do
+    p = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  while (!fs::exists(p, ec) && p != ".");
+  if (!fs::is_directory(p, ec))
+    return std::make_error_code(std::errc::not_a_directory);
+  if (::access(p.c_str(), W_OK | X_OK) != 0)
+    return std::error_code(errno, std::generic_category());
+  return {};
+}
+
+// Why a folder could not be made: what folderRefused sees when it sees
+// something, so that a dry run and the run say the same.
+std::string folderFailure(const fs::path &folder, const std::error_code &ec) {
+  const std::error_code seen = folderRefused(folder);
+  return (seen ? seen : ec).message();
+}
+
+// How the output of a job is written: `st` is the input's, when
+// `statted`.
+OutputRules outputRules(const Run &run, const Job &job, const struct stat &st, bool statted) {
+  OutputRules rules;
+  rules.newMode = run.newMode;
+  rules.noClobber = run.options.noClobber;
+  rules.isProtected = [&run](dev_t d, ino_t i) { return run.inputFiles.count({d, i}) != 0; };
+  if (statted) {
+    rules.setModified = true;
+    rules.modified = st.st_mtim;
+  }
+  rules.mark = sourceMark(job.input.path, job.input.standardInput);
+  rules.ownOnly = job.inFolder;
+  return rules;
+}
+
 Outcome failJob(Run &run, ManifestEntry &entry, const std::string &error) {
+  // A signal's clean-up takes the files away and ends the tool: that is
+  // no failure of this input.
+  waitIfEnding();
   run.reporter->error(shown(error));
   entry.error = error;
   return Outcome::Failed;
@@ -178,6 +228,22 @@ std::optional<Outcome> readJob(Run &run, std::size_t index, ManifestEntry &entry
   }
 
   if (options.dryRun) {
+    // What the run would refuse, the dry run refuses: an input that
+    // cannot be read, an output that may not be written.
+    std::string head, error;
+    bool whole = false;
+    if (!readSample(source, head, whole, error))
+      return fail(error);
+    const fs::path parent = fs::path(job.output).parent_path();
+    if (const std::error_code refused = parent.empty() ? std::error_code() : folderRefused(parent))
+      return fail(parent.string() + ": cannot make the folder: " + folderFailure(parent, refused));
+    OutputFile planned;
+    if (!job.output.empty() &&
+        !planned.check(job.output, outputRules(run, job, st, statted), error)) {
+      if (planned.existed())
+        return skip(job.output + " exists (--no-clobber)");
+      return fail(error);
+    }
     report.line(shown(display + " -> " + (job.output.empty() ? "standard output" : job.output)),
                 stdout);
     return Outcome::Converted;
@@ -261,18 +327,11 @@ Outcome writeJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &rea
                             std::generic_category().message(writeError != 0 ? writeError : EIO)
                       : display + ": " + error);
   } else {
-    OutputRules rules;
-    rules.newMode = run.newMode;
-    rules.noClobber = options.noClobber;
-    rules.isProtected = [&run](dev_t d, ino_t i) { return run.inputFiles.count({d, i}) != 0; };
-    if (read.statted) {
-      rules.setModified = true;
-      rules.modified = st.st_mtim;
-    }
+    const OutputRules rules = outputRules(run, job, st, read.statted);
     std::error_code ec;
     const fs::path parent = fs::path(job.output).parent_path();
-    if (!parent.empty())
-      fs::create_directories(parent, ec);
+    if (!parent.empty() && (fs::create_directories(parent, ec), ec))
+      return fail(parent.string() + ": cannot make the folder: " + folderFailure(parent, ec));
     OutputFile file;
     if (!file.open(job.output, rules, error)) {
       if (file.existed())
@@ -292,6 +351,12 @@ Outcome writeJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &rea
         return skip(job.output + " exists (--no-clobber)");
       return fail(error);
     }
+    if (job.inFolder && marksUnsupported(file.markError()) && !options.quiet &&
+        !run.toldUnmarked.exchange(true))
+      report.error(shown(fs::path(job.output).parent_path().string() +
+                         ": warning: the file system keeps no extended attributes, so a later "
+                         "run cannot tell the outputs here from files of yours and writes beside "
+                         "them, not over them"));
   }
   entry.bytes = bytes;
   if (options.verbose)
@@ -310,7 +375,7 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
 } // namespace
 
 void addConvertOptions(CLI::App &command, ConvertOptions &options) {
-  command.footer(kExitStatusHelp);
+  command.footer(std::string(kOutputsHelp) + "\n\n" + kExitStatusHelp);
   command
       .add_option("FILE", options.inputs,
                   "XyWrite documents, \"-\" for standard input, or folders: the files at the top "
@@ -319,9 +384,12 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
       ->required();
   command.add_option(
       "-o,--output", options.output,
-      "Output file for one document (\"-\": standard output, the default), or the output "
-      "folder (made if missing) for several documents or a folder; a folder's tree is "
-      "mirrored below it");
+      "Output file for one document (\"-\" or /dev/stdout: standard output as it is, the "
+      "default), or the output folder (made if missing) for several documents or a folder; a "
+      "folder's tree is mirrored below it. In a folder only an earlier output of the same "
+      "document is replaced (each output is marked with its source in the extended attribute "
+      "user.xyw.source): a file of yours keeps its name and the output takes another, given as "
+      "the clash in the manifest");
   command.add_flag("-r,--recursive", options.recursive,
                    "Convert the documents in the folders' subfolders too");
   command
@@ -341,12 +409,16 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
                    "otherwise; xyw probe --help tells the rule)");
   command.add_flag("-n,--no-clobber", options.noClobber,
                    "Leave existing output files alone (a run that stopped can be taken up again)");
-  command.add_option("--manifest", options.manifest,
-                     "Write one JSON line per input to this file (\"-\": standard output), "
-                     "whole as each input is done: input, output, status, warnings, bytes, time "
-                     "(a name that is not UTF-8 shown with \\xNN and its bytes in base64)");
+  command.add_option(
+      "--manifest", options.manifest,
+      "Write one JSON line per input to this file (\"-\": standard output), "
+      "whole as each input is done: input, output, status, warnings, bytes, time "
+      "(a name that is not UTF-8 shown with \\xNN and its bytes in base64); never an "
+      "input or an output of the run");
   command.add_flag("--dry-run", options.dryRun,
-                   "Say what would be converted to where, and write nothing");
+                   "Say what would be converted to where, and write nothing; what the run "
+                   "would refuse (an input that is not there, an output it may not write) "
+                   "fails here too");
   command.add_flag("--salvage", options.salvage,
                    "Write damaged documents as far as they can be read, marked where the "
                    "reading stopped (exit status 3)");
@@ -374,15 +446,18 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
                  ": not a date of the form YYYY-MM-DD, nor mtime");
   }
   render.fixedDate = !options.date.empty();
-  if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1)
-    return usage("-: standard input can be read only once");
-  const bool toStdout = options.output.empty() || options.output == "-";
+  if (const std::string twice = streamNamedTwice(options.inputs); !twice.empty())
+    return usage(shown(twice));
+  // -o /dev/stdout is standard output as it is: appended to, a pipe.
+  const bool toStdout = options.output.empty() || options.output == "-" ||
+                        namedDescriptor(options.output) == STDOUT_FILENO;
   if (toStdout && format.binary && isatty(STDOUT_FILENO) != 0 && !options.dryRun)
     return usage(std::string(format.command) +
                  " output is binary and standard output is a terminal: give -o FILE or "
                  "redirect it");
-  if (toStdout && options.manifest == "-")
-    return usage("--manifest -: standard output already takes the converted document");
+  if (toStdout && (options.manifest == "-" || namedDescriptor(options.manifest) == STDOUT_FILENO))
+    return usage("--manifest " + shown(options.manifest) +
+                 ": standard output already takes the converted document");
 
   InputSelection selection;
   selection.recursive = options.recursive;
@@ -425,28 +500,38 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
       !toStdout && (found.sawDirectory || found.inputs.size() > 1 ||
                     fs::is_directory(options.output, ec) || options.output.back() == '/');
   if (toDirectory) {
-    const std::vector<PlannedOutput> planned =
-        planOutputs(found.inputs, options.output, options.recursive, format.extension);
+    const std::vector<PlannedOutput> planned = planOutputs(
+        found.inputs, options.output, options.recursive, format.extension, options.noClobber);
     for (std::size_t i = 0; i < found.inputs.size(); ++i)
-      run.jobs.push_back({found.inputs[i], planned[i].path, planned[i].clash});
+      run.jobs.push_back({found.inputs[i], planned[i].path, planned[i].clash, true});
   } else {
     for (const Input &in : found.inputs)
       run.jobs.push_back({in, toStdout ? std::string() : options.output, {}});
   }
+  if (!options.manifest.empty() && options.manifest != "-")
+    for (const Job &job : run.jobs)
+      if (!job.output.empty() && samePlace(options.manifest, job.output))
+        return usage(shown(options.manifest) + ": is where the output of " +
+                     shown(job.input.display) + " goes; the manifest must go elsewhere");
 
-  if (toDirectory && !options.dryRun) {
-    fs::create_directories(options.output, ec);
-    if (ec || !fs::is_directory(options.output)) {
+  if (toDirectory) {
+    if (options.dryRun)
+      ec = folderRefused(options.output);
+    else
+      fs::create_directories(options.output, ec);
+    if (ec || (!options.dryRun && !fs::is_directory(options.output))) {
       std::fprintf(stderr, "xyw: %s: cannot make the output folder%s%s\n",
-                   shown(options.output).c_str(), ec ? ": " : "", ec ? ec.message().c_str() : "");
+                   shown(options.output).c_str(), ec ? ": " : "",
+                   ec ? folderFailure(options.output, ec).c_str() : "");
       return kExitFailed;
     }
   }
 
   Manifest manifest;
-  if (!options.manifest.empty() && !options.dryRun) {
+  if (!options.manifest.empty()) {
     std::string error;
-    if (!manifest.open(options.manifest, error)) {
+    if (options.dryRun ? !Manifest::check(options.manifest, error)
+                       : !manifest.open(options.manifest, error)) {
       std::fprintf(stderr, "xyw: %s\n", shown(error).c_str());
       return kExitFailed;
     }

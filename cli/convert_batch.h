@@ -33,6 +33,16 @@ struct ConvertOptions {
   unsigned timeout = 300; // docx, pdf: seconds LibreOffice may take over one document
 };
 
+// What a conversion promises of the files that are there, as the help
+// says it.
+inline constexpr char kOutputsHelp[] = R"(Nothing is destroyed:
+  An output never replaces an input of the run. In an output folder it replaces only an
+  earlier output of the same document, known by the extended attribute user.xyw.source that
+  each output carries; a file of yours there keeps its name and the output takes another (the
+  manifest's clash). -o FILE replaces FILE, unless -n. Files are written under a temporary
+  name and renamed into place when complete; a device, a FIFO, /dev/stdout or /dev/fd/N is
+  written into as it is. Ended by a signal, the tool removes its temporary files first.)";
+
 // Adds the options that every conversion command shares.
 void addConvertOptions(CLI::App &command, ConvertOptions &options);
 

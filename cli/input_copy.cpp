@@ -40,15 +40,12 @@ bool InputCopy::make(const std::string &path, const std::string &display, std::u
   const char *dir = std::getenv("TMPDIR");
   std::string name =
       std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/xyw-input-XXXXXX";
-  std::vector<char> buf(name.begin(), name.end());
-  buf.push_back('\0');
-  const int out = ::mkstemp(buf.data());
+  const int out = held_.makeTemporary(name);
   bool ok = out >= 0;
   if (!ok) {
     error = display + ": cannot make a temporary copy: " + message(errno);
   } else {
-    path_.assign(buf.data());
-    held_.holdFile(path_.c_str());
+    path_ = held_.path();
     std::vector<char> chunk(std::size_t{64} << 10);
     std::uint64_t total = 0;
     for (;;) {

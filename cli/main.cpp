@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
+#include "convert_batch.h"
 #include "exit_status.h"
 #include "shown_names.h"
 #include "signal_cleanup.h"
@@ -121,7 +122,8 @@ int main(int argc, char **argv) {
   // Set after the subcommands, which would take it over otherwise.
   const CLI::App *text = app.get_subcommand("text");
   app.footer([text] {
-    return conversionOptions(*text) + "\n" + xyw::cli::kExitStatusHelp + "\n\n" + kExamples;
+    return conversionOptions(*text) + "\n" + xyw::cli::kOutputsHelp + "\n\n" +
+           xyw::cli::kExitStatusHelp + "\n\n" + kExamples;
   });
 
   // An option before the command that xyw does not have, and a first word

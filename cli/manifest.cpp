@@ -2,13 +2,16 @@
 
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "descriptor_path.h"
 #include "shown_names.h"
 #include "signal_cleanup.h"
 
@@ -59,13 +62,41 @@ bool Manifest::open(const std::string &path, std::string &error) {
     fd_ = STDOUT_FILENO;
     return true;
   }
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // /dev/stdout and its kind: the descriptor as it is (appended to, a
+  // pipe), not the file behind it opened afresh and emptied.
+  const int descriptor = namedDescriptor(path);
+  fd_ = descriptor >= 0 ? ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0)
+                        : ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     error = shownName(path) + ": cannot write the manifest: " + cause(errno);
     return false;
   }
   ownsFile_ = true;
   return true;
+}
+
+bool Manifest::check(const std::string &path, std::string &error) {
+  if (path == "-")
+    return true;
+  int err = 0;
+  struct stat st {};
+  const int descriptor = namedDescriptor(path);
+  if (descriptor >= 0) {
+    if (::fcntl(descriptor, F_GETFD) < 0)
+      err = errno;
+  } else if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode))
+      err = EISDIR;
+    else if (::access(path.c_str(), W_OK) != 0)
+      err = errno;
+  } else {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+      err = errno;
+  }
+  if (err != 0)
+    error = shownName(path) + ": cannot write the manifest: " + cause(err);
+  return err == 0;
 }
 
 void Manifest::add(const ManifestEntry &entry) {

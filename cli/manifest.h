@@ -9,7 +9,7 @@
 // status: "converted", "salvaged" (written in part; "error" says why),
 // "failed" ("error"), "skipped" ("reason"). bytes: the output's size;
 // time: seconds spent on the file. "clash": the name the output would
-// have had, when another input took it. A folder that could not be listed
+// have had, when another input or a file already there took it. A folder that could not be listed
 // is a failed input; what a folder holds that is no file to read (a link
 // to a folder, a link to nothing, a FIFO) a skipped one. Names are shown
 // as shown_names.h shows them; one that had to be escaped has its exact
@@ -45,6 +45,9 @@ public:
 
   // "-" is standard output. On failure `error` names the path and why.
   bool open(const std::string &path, std::string &error);
+  // What open() would say, as far as can be told without opening (a dry
+  // run): the file or its folder refuses writing.
+  static bool check(const std::string &path, std::string &error);
   bool active() const { return fd_ >= 0; }
   // Writes the entry's line at once, in one write.
   void add(const ManifestEntry &entry);

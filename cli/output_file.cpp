@@ -6,12 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "descriptor_path.h"
 #include "fd_io.h"
+#include "output_mark.h"
 
 namespace xyw::cli {
 
@@ -26,11 +27,35 @@ std::string followLinks(const std::string &path) {
   return resolved;
 }
 
+// Renames `from` to `to` unless `to` is there: 0, or -1 with errno
+// (EEXIST: it is).
+int renameNoReplace(const std::string &from, const std::string &to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return -1;
+  // A file system without that kind of rename: a hard link fails just as
+  // surely on a name that is taken.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+    return -1;
+  // Nor hard links: a look first, which leaves only a moment to chance.
+  struct stat st {};
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return std::rename(from.c_str(), to.c_str());
+}
+
 } // namespace
 
 bool existingRegularFile(const std::string &path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return namedDescriptor(path) < 0 && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 OutputFile::~OutputFile() {
@@ -40,44 +65,89 @@ OutputFile::~OutputFile() {
     ::unlink(temp_.c_str());
 }
 
-bool OutputFile::open(const std::string &path, const OutputRules &rules, std::string &error) {
-  namespace fs = std::filesystem;
+bool OutputFile::decide(const std::string &path, const OutputRules &rules, std::string &error) {
   path_ = path;
   target_ = path;
   rules_ = rules;
   mode_ = rules.newMode;
+  descriptor_ = -1;
+  replaces_ = special_ = existed_ = false;
   const auto fail = [&](const std::string &why) {
     error = path + ": " + why;
     return false;
   };
 
+  // /dev/stdout and its kind: what the descriptor is, written into.
+  const int descriptor = namedDescriptor(path);
+  if (descriptor >= 0) {
+    if (::fcntl(descriptor, F_GETFD) < 0)
+      return fail("cannot write: " + errnoMessage(errno));
+    descriptor_ = descriptor;
+    special_ = true;
+    return true;
+  }
+
   struct stat st {};
-  bool exists = ::lstat(path.c_str(), &st) == 0;
+  const bool exists = ::lstat(path.c_str(), &st) == 0;
   if (exists && S_ISLNK(st.st_mode)) {
     target_ = followLinks(path);
     if (target_.empty() || ::stat(target_.c_str(), &st) != 0)
       return fail("is a symbolic link to a file that is not there; not writing through it");
   }
-  if (exists) {
-    if (S_ISDIR(st.st_mode))
-      return fail("is a folder; not replaced");
-    if (rules.isProtected && rules.isProtected(st.st_dev, st.st_ino))
-      return fail("is an input of this run; not replaced");
-    if (!S_ISREG(st.st_mode)) {
-      // A device, a FIFO, a socket: written into, never replaced.
-      fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-      if (fd_ < 0)
-        return fail("cannot write: " + errnoMessage(errno));
-      special_ = true;
-      return true;
-    }
-    if (rules.noClobber) {
-      existed_ = true;
-      return fail("exists; left alone (--no-clobber)");
-    }
+  if (!exists)
+    return true;
+  if (S_ISDIR(st.st_mode))
+    return fail("is a folder; not replaced");
+  if (rules.isProtected && rules.isProtected(st.st_dev, st.st_ino))
+    return fail("is an input of this run; not replaced");
+  if (!S_ISREG(st.st_mode)) {
+    if (rules.ownOnly)
+      return fail("is a special file, not an output of this document; left alone");
+    // A device, a FIFO, a socket: written into, never replaced.
     if (::access(target_.c_str(), W_OK) != 0)
       return fail("cannot write: " + errnoMessage(errno));
-    mode_ = st.st_mode & 07777;
+    special_ = true;
+    return true;
+  }
+  if (rules.noClobber) {
+    existed_ = true;
+    return fail("exists; left alone (--no-clobber)");
+  }
+  if (rules.ownOnly && !isOutputOf(target_, rules.mark))
+    return fail("exists and is not an output of this document; left alone");
+  if (::access(target_.c_str(), W_OK) != 0)
+    return fail("cannot write: " + errnoMessage(errno));
+  mode_ = st.st_mode & 07777;
+  owner_ = st.st_uid;
+  group_ = st.st_gid;
+  replaces_ = true;
+  return true;
+}
+
+bool OutputFile::check(const std::string &path, const OutputRules &rules, std::string &error) {
+  return decide(path, rules, error);
+}
+
+bool OutputFile::open(const std::string &path, const OutputRules &rules, std::string &error) {
+  namespace fs = std::filesystem;
+  if (!decide(path, rules, error))
+    return false;
+  const auto fail = [&](const std::string &why) {
+    error = path + ": " + why;
+    return false;
+  };
+  if (descriptor_ >= 0) {
+    // The same open file the descriptor is: its offset, its O_APPEND.
+    fd_ = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+    if (fd_ < 0)
+      return fail("cannot write: " + errnoMessage(errno));
+    return true;
+  }
+  if (special_) {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
+      return fail("cannot write: " + errnoMessage(errno));
+    return true;
   }
 
   const fs::path target(target_);
@@ -89,18 +159,16 @@ bool OutputFile::open(const std::string &path, const OutputRules &rules, std::st
   std::string leaf = ".";
   leaf += target.filename().string();
   leaf += ".XXXXXX";
-  std::string name = (dir / leaf).string();
-  std::vector<char> buf(name.begin(), name.end());
-  buf.push_back('\0');
-  fd_ = ::mkstemp(buf.data());
+  fd_ = held_.makeTemporary((dir / leaf).string());
   if (fd_ < 0)
     return fail("cannot write: " + errnoMessage(errno));
-  temp_.assign(buf.data());
-  held_.holdFile(temp_.c_str());
-  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+  temp_ = held_.path();
+  if (replaces_ && (owner_ != ::geteuid() || group_ != ::getegid())) {
     // The replacement keeps the owner where this process may give it.
-    [[maybe_unused]] const int ignored = ::fchown(fd_, st.st_uid, st.st_gid);
+    [[maybe_unused]] const int ignored = ::fchown(fd_, owner_, group_);
   }
+  if (!rules.mark.empty())
+    markError_ = setMark(fd_, rules.mark);
   return true;
 }
 
@@ -155,24 +223,22 @@ bool OutputFile::commit(std::string &error) {
     error = path_ + ": cannot write: " + errnoMessage(errno);
     return false;
   }
-  int renamed = 0;
-  if (!rules_.noClobber) {
-    renamed = std::rename(temp_.c_str(), target_.c_str());
-  } else {
-    // Into place only if nothing took the name meanwhile; a file system
-    // without that kind of rename gets a hard link, which fails just as
-    // surely on a name that is taken.
-    renamed = ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
-      renamed = ::link(temp_.c_str(), target_.c_str());
-      if (renamed == 0)
-        ::unlink(temp_.c_str());
-    }
-  }
+  // Into place only if nothing took the name meanwhile, unless the file
+  // there is the one to replace.
+  const bool keep = rules_.noClobber || (rules_.ownOnly && !replaces_);
+  const int renamed =
+      keep ? renameNoReplace(temp_, target_) : std::rename(temp_.c_str(), target_.c_str());
   if (renamed != 0) {
-    existed_ = errno == EEXIST;
-    error = path_ + (existed_ ? ": exists; left alone (--no-clobber)"
-                              : ": cannot write: " + errnoMessage(errno));
+    const int err = errno;
+    // The temporary may have been taken away by a signal's clean-up.
+    waitIfEnding();
+    existed_ = err == EEXIST && rules_.noClobber;
+    if (err != EEXIST)
+      error = path_ + ": cannot write: " + errnoMessage(err);
+    else if (rules_.noClobber)
+      error = path_ + ": exists; left alone (--no-clobber)";
+    else
+      error = path_ + ": another file took this name while the tool ran; left alone";
     return false;
   }
   held_.release();

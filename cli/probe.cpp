@@ -25,6 +25,10 @@ struct ProbeOptions {
 };
 
 int runProbe(const ProbeOptions &options) {
+  if (const std::string twice = streamNamedTwice(options.files); !twice.empty()) {
+    std::fprintf(stderr, "xyw: %s\n", twice.c_str());
+    return kExitUsage;
+  }
   InputSelection selection;
   selection.recursive = options.recursive;
   selection.hidden = options.hidden;

@@ -4,27 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
-#include <vector>
 
 #include <unistd.h>
 
 #include "fd_io.h"
+#include "signal_cleanup.h"
 
 namespace xyw::cli {
-
-namespace {
-
-// A fresh file named from the pattern (ending in XXXXXX); -1 on failure.
-int makeTemporary(std::string &name) {
-  std::vector<char> buf(name.begin(), name.end());
-  buf.push_back('\0');
-  const int fd = mkstemp(buf.data());
-  if (fd >= 0)
-    name.assign(buf.data());
-  return fd;
-}
-
-} // namespace
 
 Spool::~Spool() {
   if (fd_ >= 0)
@@ -41,11 +27,14 @@ bool Spool::spill() {
   const char *dir = std::getenv("TMPDIR");
   std::string name =
       std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/xyw-spool-XXXXXX";
-  fd_ = makeTemporary(name);
+  // Held until its name is gone, so that a signal leaves nothing behind
+  // either.
+  SignalCleanup held;
+  fd_ = held.makeTemporary(name);
   if (fd_ < 0)
     return fail("cannot create a temporary file", errno);
-  // Nothing is left behind whatever happens to the process.
-  ::unlink(name.c_str());
+  ::unlink(held.path().c_str());
+  held.release();
   pending_ = std::move(memory_);
   memory_ = std::string();
   return flushPending();

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -427,7 +428,11 @@ TEST_F(OfficeBatch, RealLibreOfficeConvertsTheBatchInARunPerWorker) {
     writeFile(s / "in" / (name + ".xyw"), letter("Title " + name));
   writeFile(s / "in" / "x.xyw", kUnreadable);
   fs::create_directories(s / "out");
+  // An earlier output of x.xyw, as a run that could read it left it: it
+  // carries x.xyw's mark.
   writeFile(s / "out" / "x.docx", "mine");
+  const std::string source = fs::canonical(s / "in" / "x.xyw").string();
+  ::setxattr((s / "out" / "x.docx").c_str(), "user.xyw.source", source.data(), source.size(), 0);
   const std::string args =
       "-j 2 -o " + quote((s / "out").string()) + " " + quote((s / "in").string());
   ToolRun run = xyw("docx " + args);
