@@ -86,9 +86,9 @@ TEST(FailureRecord, TheFirstCauseIsKept) {
 }
 
 TEST(FailureRecord, ASubDocumentIsAReadingOfItsOwn) {
-  // A header that fails leaves the main text's record sound once closed,
-  // and the next header reads.
-  MemoryStream stream(doc("{RHA1;bad {LM1XX} header}{RFA1;good footer}body"));
+  // A header that fails leaves the main text's record sound once closed;
+  // the next one starts sound, and what it records is its own fault.
+  MemoryStream stream(doc("{RHA1;bad {LM1XX} header}{RFA1;good footer}{RHE1;{SZ2XX}}body"));
   Session s(stream.stream());
   const auto main = s.fillToEnd([] { return 0; });
   ASSERT_EQ(main.back().percent, 100u);
@@ -99,9 +99,16 @@ TEST(FailureRecord, ASubDocumentIsAReadingOfItsOwn) {
   ASSERT_EQ(reader.closeStream(s.context(), 0), 1);
   EXPECT_EQ(xyw::readerFailure(*s.context()).kind, FailureKind::None);
   ASSERT_EQ(reader.openStream(s.context(), 0, 2), 1);
+  EXPECT_EQ(xyw::readerFailure(*s.context()).kind, FailureKind::None);
   const auto footer = s.fillToEnd([] { return 0; });
   EXPECT_EQ(footer.back().result, 1);
   EXPECT_EQ(footer.back().percent, 100u);
+  EXPECT_EQ(reader.closeStream(s.context(), 0), 1);
+  ASSERT_EQ(reader.openStream(s.context(), 0, 3), 1);
+  EXPECT_EQ(s.fillToEnd([] { return 0; }).back().result, 0);
+  const xyw::Failure third = xyw::readerFailure(*s.context());
+  EXPECT_EQ(third.kind, FailureKind::UnknownUnit);
+  EXPECT_STREQ(third.mnemonic, "SZ");
   EXPECT_EQ(reader.closeStream(s.context(), 0), 1);
 }
 

@@ -335,8 +335,10 @@ bool itemMayStart(ReaderContext &ctx) {
 int readItems(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
-  if (c.inCommand == 0)
+  if (c.inCommand == 0) {
     c.commandOffset = inputOffset(t);
+    c.outputAtStart = outputLength(ctx);
+  }
   c.inCommand = 1;
   // The usual case first: items whole in the window, one after another,
   // each read in one pass and handed to its handler. The steps below take

@@ -4,6 +4,7 @@
 #include "reader/host.h"
 #include "reader/lifecycle.h"
 #include "scanner/fill_loop.h"
+#include "scanner/stages.h"
 
 namespace xyw {
 
@@ -21,7 +22,7 @@ int openSubStream(ReaderContext &ctx, std::int32_t number) {
   // A sub-document is a reading of its own: it starts sound and in the
   // formatting the main text has now, whatever another one did.
   sub.format = ctx.main.format;
-  sub.stage = Stage::Text;
+  beginSubText(sub);
   ctx.text = &sub;
   return 1;
 }
