@@ -4,7 +4,7 @@
 #include <utility>
 
 #if !defined(XYW_HOST_USES_DLL)
-#include "reader/failure.h"
+#include "xywreader/failure.h"
 #endif
 
 namespace xyw::host {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "reader/failure.h"
+#include "xywreader/failure.h"
 
 namespace xyw::revenge::detail {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../src/commands/mnemonics.h"
+#include "xywreader/mnemonics.h"
 #include "content_check.h"
 #include "support/tokens.h"
 

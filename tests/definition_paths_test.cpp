@@ -11,11 +11,11 @@
 
 #include "commands/command_table.h"
 #include "commands/handlers.h"
-#include "commands/mnemonics.h"
+#include "xywreader/mnemonics.h"
 #include "commands/modes.h"
 #include "commands/targets.h"
-#include "reader/context.h"
-#include "scanner/window.h"
+#include "core/context.h"
+#include "core/window.h"
 #include "support/tokens.h"
 #include "tokens/formatting.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/failure.h"
+#include "xywreader/failure.h"
 #include "support/documents.h"
 #include "support/tokens.h"
 

@@ -10,7 +10,7 @@
 #include "commands/command_table.h"
 #include "commands/handlers.h"
 #include "commands/targets.h"
-#include "reader/context.h"
+#include "core/context.h"
 #include "support/tokens.h"
 
 namespace {

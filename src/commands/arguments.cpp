@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "commands/command_table.h"
-#include "reader/host.h"
-#include "scanner/window.h"
+#include "core/host.h"
+#include "core/window.h"
 
 namespace xyw {
 

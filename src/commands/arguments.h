@@ -10,8 +10,8 @@
 #endif
 
 #include "commands/command_table.h"
-#include "reader/context.h"
-#include "scanner/window.h"
+#include "core/context.h"
+#include "core/window.h"
 
 namespace xyw {
 

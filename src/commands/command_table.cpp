@@ -5,8 +5,8 @@
 
 #include "commands/handlers.h"
 #include "commands/item_reader.h"
-#include "commands/mnemonics.h"
-#include "scanner/window.h"
+#include "xywreader/mnemonics.h"
+#include "core/window.h"
 
 namespace xyw {
 

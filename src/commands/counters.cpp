@@ -8,7 +8,7 @@
 #include "commands/styles.h"
 #include "commands/targets.h"
 #include "platform/strings.h"
-#include "scanner/window.h"
+#include "core/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 

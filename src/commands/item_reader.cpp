@@ -5,7 +5,7 @@
 #include "commands/styles.h"
 #include "commands/targets.h"
 #include "platform/bytes.h"
-#include "scanner/window.h"
+#include "core/window.h"
 #include "tokens/writers.h"
 
 namespace xyw {

@@ -1,7 +1,7 @@
 // Modes: the four character attributes and the rows of the mode table.
 #pragma once
 
-#include "reader/context.h"
+#include "core/context.h"
 
 namespace xyw {
 

@@ -4,7 +4,7 @@
 
 #include "commands/fields.h"
 #include "commands/handlers.h"
-#include "scanner/window.h"
+#include "core/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 

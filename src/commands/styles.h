@@ -1,7 +1,7 @@
 // Styles: definition, lookup and application.
 #pragma once
 
-#include "reader/context.h"
+#include "core/context.h"
 
 namespace xyw {
 

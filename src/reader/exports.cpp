@@ -1,7 +1,7 @@
 // The seven entry points that the host reaches through its reader interface.
 #include <cstddef>
 
-#include "reader/context.h"
+#include "core/context.h"
 #include "reader/lifecycle.h"
 #include "scanner/fill_loop.h"
 #include "scanner/stages.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "commands/targets.h"
-#include "reader/host.h"
+#include "core/host.h"
 #include "scanner/fill_loop.h"
 #include "scanner/plain_runs.h"
 #include "scanner/stages.h"

@@ -1,7 +1,7 @@
 // Headers and footers are read as sub-documents: the sub text starts with
 // the main text's formatting, and the input switches to it until the close
 // switches back. The main text keeps its own block and window meanwhile.
-#include "reader/host.h"
+#include "core/host.h"
 #include "reader/lifecycle.h"
 #include "scanner/fill_loop.h"
 #include "scanner/stages.h"

@@ -8,7 +8,7 @@
 #include "scanner/plain_runs.h"
 #include "scanner/stages.h"
 #include "scanner/translate.h"
-#include "scanner/window.h"
+#include "core/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "platform/bytes.h"
-#include "reader/context.h"
+#include "core/context.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #define XYW_X86 1

@@ -5,7 +5,7 @@
 
 #include <cassert>
 
-#include "reader/context.h"
+#include "core/context.h"
 
 namespace xyw {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "reader/context.h"
+#include "core/context.h"
 
 namespace xyw {
 

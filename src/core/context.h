@@ -21,7 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "reader/failure.h"
+#include "core/failure.h"
 #include "xywreader/xywreader.h"
 
 namespace xyw {

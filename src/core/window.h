@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "reader/context.h"
+#include "core/context.h"
+#include "core/format_bytes.h"
 
 namespace xyw {
 
@@ -53,12 +54,5 @@ inline std::uint32_t inputOffset(const Text &t) {
   return t.input.readOffset - windowLeft(t);
 }
 inline std::uint32_t inputOffset(const ReaderContext &ctx) { return inputOffset(*ctx.text); }
-
-inline bool isCapital(std::uint8_t b) { return b >= 'A' && b <= 'Z'; }
-inline bool isDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
-
-inline constexpr std::uint8_t kCommandOpen = 0xAE;
-inline constexpr std::uint8_t kCommandClose = 0xAF;
-inline constexpr std::uint8_t kEndOfFile = 0x1A;
 
 } // namespace xyw
