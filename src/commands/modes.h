@@ -9,7 +9,4 @@ namespace xyw {
 // token for every flag that changes; a null row does nothing.
 void applyMode(ReaderContext &ctx, const ModeRow *row);
 
-// The first row of the mode table named exactly `name`, or null.
-const ModeRow *findMode(const char *name);
-
 } // namespace xyw

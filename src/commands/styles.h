@@ -12,9 +12,6 @@ void finishStyleDefinition(ReaderContext &ctx);
 // flagged groups as tokens. The caller has bounded the index.
 void applyStyle(ReaderContext &ctx, std::int32_t index);
 
-// Gives the record at currentStyle the default tab stops.
-void setDefaultStyleTabs(ReaderContext &ctx);
-
 // The index of the first defined style named `name`, or -1.
 std::int32_t findStyle(const ReaderContext &ctx, const char *name);
 

@@ -182,11 +182,9 @@ struct CommandGroup {
   std::uint32_t inNoteFormat;
   std::uint32_t skipNested;
   std::uint32_t boundaryPending;
-  std::uint32_t cmdState; // 0 between items, 1 mnemonic, 2 arguments, 3 handler
   CommandStep step;
   std::uint8_t nameLength;
-  std::uint8_t rowFound;        // the mnemonic matched a row
-  std::uint8_t loneC;           // "C" so far: the next byte decides (a digit, or CO, CT)
+  std::uint32_t mnemonicKey;    // the key of the mnemonic's letters so far (MnemonicScan)
   std::uint8_t afterCopiedByte; // the byte at `in` follows a copied argument byte
   std::uint8_t tabCommaPending; // a TS comma ended the last window, not yet copied
   std::uint8_t lastByte;        // the window's last byte, once consumed (see lastConsumed)
@@ -197,7 +195,6 @@ struct CommandGroup {
   std::uint8_t prefixLength;   // LM's capture of an outline level's prefix
   std::uint32_t commandOffset; // file offset of the command's opening 0xAE
   std::uint32_t outputAtStart; // output of this call before the command (a failing one is cut)
-  std::uint32_t argsContinued; // the item's argument text goes on from the last window
   std::uint32_t footnoteStart; // file offset of the FN text's first byte
   std::uint32_t footnoteDepth; // 0xAE/0xAF nesting inside FN text
 };

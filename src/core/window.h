@@ -14,13 +14,8 @@ namespace xyw {
 inline std::uint32_t windowLeft(const Text &t) {
   return static_cast<std::uint32_t>(t.windowEnd - t.in);
 }
-inline std::uint32_t windowLeft(const ReaderContext &ctx) { return windowLeft(*ctx.text); }
 
 inline bool windowExhausted(const Text &t) { return t.in >= t.windowEnd; }
-inline bool windowExhausted(const ReaderContext &ctx) { return windowExhausted(*ctx.text); }
-
-// The byte at `in`; only while the window is not exhausted.
-inline std::uint8_t current(const ReaderContext &ctx) { return *ctx.text->in; }
 
 // Makes the `length` bytes at `start` the window, none of them consumed.
 inline void setWindow(Text &t, const std::uint8_t *start, std::uint32_t length) {
@@ -31,10 +26,8 @@ inline void setWindow(Text &t, const std::uint8_t *start, std::uint32_t length) 
 
 // Consumes n bytes of the window (n at most windowLeft).
 inline void advance(Text &t, std::uint32_t n) { t.in += n; }
-inline void advance(ReaderContext &ctx, std::uint32_t n) { advance(*ctx.text, n); }
 
 inline void consume(Text &t) { advance(t, 1); }
-inline void consume(ReaderContext &ctx) { advance(*ctx.text, 1); }
 
 // The byte consumed last: the one before `in`, or, at the start of a
 // window, the last byte of the window before, which the command reader

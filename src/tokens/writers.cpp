@@ -21,13 +21,6 @@ void writeParaEnd(ReaderContext &ctx) {
   ctx.out = p;
 }
 
-void writePageBreak(ReaderContext &ctx) {
-  expectRoom(ctx, 1);
-  std::uint8_t *p = ctx.out;
-  p = storeU8(p, XYW_TOKEN_PAGE_BREAK);
-  ctx.out = p;
-}
-
 void writeTab(ReaderContext &ctx) {
   expectRoom(ctx, 2);
   std::uint8_t *p = ctx.out;

@@ -66,7 +66,6 @@ inline void expectRoom([[maybe_unused]] const ReaderContext &ctx,
 
 void writeText(ReaderContext &ctx, const void *bytes, std::uint32_t count);
 void writeParaEnd(ReaderContext &ctx);
-void writePageBreak(ReaderContext &ctx);
 void writeTab(ReaderContext &ctx);
 inline void writeAttribute(ReaderContext &ctx, std::uint32_t code) {
   expectRoom(ctx, 5);
