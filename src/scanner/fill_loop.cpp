@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "commands/item_reader.h"
+#include "core/window.h"
 #include "scanner/note_section.h"
 #include "scanner/plain_runs.h"
 #include "scanner/stages.h"
 #include "scanner/translate.h"
-#include "core/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 
@@ -96,8 +96,7 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
       // The plain run up to the stop is a Text token.
       flushOnce();
       const auto count = static_cast<std::uint32_t>(stop - p);
-      out[0] = XYW_TOKEN_TEXT;
-      out = storeU32(out + 1, count);
+      out = wire::Text::put(out, count);
       Stops::copy(out, p, count);
       out += count;
       p = stop;
@@ -107,16 +106,14 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
     const std::uint8_t b = *p;
     if (b == 0x09) {
       flushOnce();
-      out[0] = XYW_TOKEN_TAB;
-      out[1] = 0;
-      out += 2;
+      out = wire::Tab::put(out, std::uint8_t{0});
       ++p;
     } else if (b == 0x0D || b == 0x0A) {
       // A CR or LF ends the paragraph; one LF right after it belongs to it,
       // also when it comes with the next window.
-      *out++ = XYW_TOKEN_PARA_END;
+      out = wire::ParaEnd::put(out);
       if (t.format.page.pageBreakPending == 1) {
-        *out++ = XYW_TOKEN_PAGE_BREAK;
+        out = wire::PageBreak::put(out);
         t.format.page.pageBreakPending = 0;
       }
       ++p;
