@@ -93,7 +93,7 @@ constexpr bool inStrcmpOrder() {
 }
 static_assert(inStrcmpOrder(), "the command table must be in strcmp order");
 static_assert(std::ranges::equal(kCommandTable, kMnemonics, {}, &CommandRow::mnemonic),
-              "the table's mnemonics are exactly those of commands/mnemonics.h");
+              "the table's mnemonics are exactly those of xywreader/mnemonics.h");
 
 // The reader collects mnemonics of capital letters only.
 constexpr bool mnemonicsWellFormed() {
