@@ -24,9 +24,14 @@ struct Collected {
   std::vector<host::Token> main;      // with the note section
   std::vector<SubText> subs;          // headers and footers, in order of their numbers
   std::vector<std::string> fontNames; // by Font token index
+  // Why the reading stopped short, when what was read is mapped all the
+  // same: the body ends with a paragraph that says so.
+  std::string cut;
 };
 
-void mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
-                 const ParseOptions &options);
+// Drives the interface; gives the warnings for people (a table narrowed to
+// fit the text).
+std::vector<std::string> mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
+                                     const ParseOptions &options);
 
 } // namespace xyw::revenge::detail

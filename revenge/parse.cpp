@@ -61,6 +61,7 @@ ParseResult parse(librevenge::RVNGInputStream &input, librevenge::RVNGTextInterf
       handlers.progress = [&](std::uint32_t percent) { options.progress(percent); };
     const detail::Reading reading =
         detail::readSections(adapter.stream(), adapter.size(), options.memory, fonts, handlers);
+    doc.fontNames = fonts.names();
     if (reading.status != ParseStatus::Ok) {
       result.status = reading.status;
       result.message = reading.message;
@@ -69,15 +70,23 @@ ParseResult parse(librevenge::RVNGInputStream &input, librevenge::RVNGTextInterf
         result.status = ParseStatus::StreamError;
         result.message = adapter.error();
       }
-      return result;
+      // What was read before a fault of the document or of its stream is
+      // worth having; after a refused allocation nothing can be trusted to
+      // go on.
+      const bool salvageable =
+          result.status == ParseStatus::ReaderFailed || result.status == ParseStatus::StreamError;
+      if (!options.salvage || !salvageable || doc.main.empty())
+        return result;
+      doc.cut = result.message;
+      result.salvaged = true;
     }
-    doc.fontNames = fonts.names();
   } catch (const std::bad_alloc &) {
+    result = ParseResult{};
     result.status = ParseStatus::NoMemory;
     result.message = "out of memory while reading the document";
     return result;
   }
-  detail::mapDocument(doc, document, options);
+  result.warnings = detail::mapDocument(doc, document, options);
   return result;
 }
 

@@ -16,7 +16,8 @@
 //
 // parse reads the whole document first, then drives the interface from
 // setDocumentMetaData to endDocument in one go; when reading fails the
-// interface receives no call at all. docs/librevenge.md tells what each
+// interface receives no call at all, unless the options ask to salvage what
+// was read. docs/librevenge.md tells what each
 // part of a document becomes.
 #pragma once
 
@@ -82,6 +83,11 @@ struct ParseOptions {
   HostServices *memory = nullptr;
   // The reader's percentage of the main text, after each step of reading.
   std::function<void(unsigned percent)> progress;
+  // When the document cannot be read to its end: drive the interface with
+  // what was read before the fault, followed by a paragraph at the end of
+  // the body that says where the reading stopped and why. The result still
+  // fails (ReaderFailed or StreamError), with `salvaged` set.
+  bool salvage = false;
 };
 
 enum class ParseStatus {
@@ -97,6 +103,12 @@ struct ParseResult {
   std::string message;
   // The file offset of the command at fault, when the reader named one.
   std::optional<std::uint32_t> offset;
+  // With ParseOptions::salvage: the interface received what was read before
+  // the failure and the paragraph that marks the cut.
+  bool salvaged = false;
+  // What the interface received differs from the document in a way a
+  // reader should know of: one line each ("table 1: its columns take ...").
+  std::vector<std::string> warnings;
   explicit operator bool() const { return status == ParseStatus::Ok; }
 };
 

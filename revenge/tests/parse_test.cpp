@@ -3,6 +3,7 @@
 // as ODF properties; detection; failures that make no call at all.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +132,16 @@ TEST(RevengeParse, FormattingBecomesOdfProperties) {
        "Wide",
        {"fo:page-width=14in", "fo:page-height=8.5in", "fo:margin-left=1.5in", "fo:margin-right=1in",
         "fo:margin-top=0.5in", "fo:margin-bottom=0.75in", "style:print-orientation=landscape"}},
+      {"page set-up on a line of its own",
+       "{PW8.27IN}{PL11.69IN}{TP0.75IN}\r\nA4 text",
+       "openPageSpan",
+       "A4 text",
+       {"fo:page-width=8.2694in", "fo:page-height=11.6896in", "fo:margin-top=0.75in"}},
+      {"a later page's set-up on a line of its own",
+       "One{PG}\r\n{PW14IN}{PL8.5IN}\r\n\r\nTwo",
+       "openPageSpan",
+       "Two",
+       {"fo:page-width=14in", "fo:page-height=8.5in", "style:print-orientation=landscape"}},
       {"default page",
        "Letter",
        "openPageSpan",
@@ -177,14 +188,69 @@ TEST(RevengeParse, FormattingBecomesOdfProperties) {
   }
 }
 
+// Generators drop a space at a paragraph's start, after a tab or a field,
+// and after another space (ODF's rule): each such space is a space of its
+// own, and every other stays in the text.
+TEST(RevengeParse, EverySpaceIsKept) {
+  const struct Case {
+    const char *what;
+    std::string document;
+    std::vector<std::string> calls; // insertText, insertSpace and insertTab, field and note
+  } cases[] = {
+      {"single spaces stay in the text", "One two three", {"insertText One two three"}},
+      {"a run of spaces",
+       "a  --   b",
+       {"insertText a ", "insertSpace", "insertText -- ", "insertSpace", "insertSpace",
+        "insertText b"}},
+      {"leading spaces",
+       "   lead",
+       {"insertSpace", "insertSpace", "insertSpace", "insertText lead"}},
+      {"an all-space paragraph", "  ", {"insertSpace", "insertSpace"}},
+      {"trailing spaces", "end  ", {"insertText end ", "insertSpace"}},
+      {"spaces after a tab",
+       "a\t  b",
+       {"insertText a", "insertTab", "insertSpace", "insertSpace", "insertText b"}},
+      {"a run across a change of span",
+       "{MDBO}bold {MDNM} plain",
+       {"insertText bold ", "insertSpace", "insertText plain"}},
+      {"a space after a field", "{PN} page", {"insertField", "insertSpace", "insertText page"}},
+      {"a space after a note",
+       "Text{FN1Note} after",
+       {"insertText Text", "openFootnote", "insertText Note", "closeFootnote", "insertSpace",
+        "insertText after"}},
+      {"box drawing, a text of its own for each line character",
+       "\xb3  A \xb3",
+       {"insertText \xe2\x94\x82", "insertText  ", "insertSpace", "insertText A ",
+        "insertText \xe2\x94\x82"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Parsed run = parseBytes(doc(c.document + "\r\n\x1a"));
+    ASSERT_TRUE(run.result) << run.result.message;
+    EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+    std::vector<std::string> got;
+    for (const std::string &call : run.recorder.calls)
+      for (const char *name : {"insertText", "insertSpace", "insertTab", "insertField",
+                               "openFootnote", "closeFootnote"})
+        if (call.compare(0, std::strlen(name), name) == 0 &&
+            (call.size() == std::strlen(name) || call[std::strlen(name)] == ' '))
+          got.push_back(call.compare(0, 10, "insertText") == 0 ? call : name);
+    EXPECT_EQ(got, c.calls) << run.recorder.joined();
+  }
+}
+
 TEST(RevengeParse, HeadersAndFootersOpenInThePageSpanBeforeTheBody) {
   Parsed run = parseBytes(doc("{RHA1;Head {PN}}{RFO1;Odd foot}{RFE1;Even foot}Body\r\n\x1a"));
   ASSERT_TRUE(run.result) << run.result.message;
   EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
   const std::string all = run.recorder.joined();
   const auto at = [&](const std::string &s) { return all.find(s); };
-  EXPECT_LT(at("openPageSpan"), at("openHeader librevenge:occurrence=all"));
-  EXPECT_LT(at("openHeader librevenge:occurrence=all"), at("insertText Head "));
+  // Beside footers for odd and even pages the all-pages header is given
+  // for each side.
+  EXPECT_LT(at("openPageSpan"), at("openHeader librevenge:occurrence=odd"));
+  EXPECT_LT(at("openHeader librevenge:occurrence=odd"), at("insertText Head "));
+  EXPECT_LT(at("insertText Head "), at("openHeader librevenge:occurrence=even"));
+  EXPECT_EQ(run.recorder.named("insertText Head ").size(), 2u);
   EXPECT_LT(at("insertText Head "),
             at("insertField librevenge:field-type=text:page-number style:num-format=1"));
   EXPECT_LT(at("openFooter librevenge:occurrence=odd"), at("insertText Odd foot"));
@@ -207,6 +273,102 @@ TEST(RevengeParse, ANewPageSpanWhereThePageChanges) {
   EXPECT_TRUE(has(before(run.recorder, "openParagraph", "Four"), "fo:break-before=page"));
   EXPECT_EQ(run.recorder.named("insertText First").size(), 1u);
   EXPECT_EQ(run.recorder.named("insertText Second").size(), 2u); // in spans 2 and 3
+}
+
+// The cells of each row, as the interface receives them.
+std::vector<std::vector<std::string>> tableCells(const Recorder &r) {
+  std::vector<std::vector<std::string>> rows;
+  bool inCell = false;
+  for (const std::string &c : r.calls) {
+    if (c.rfind("openTableRow", 0) == 0)
+      rows.emplace_back();
+    else if (c.rfind("openTableCell", 0) == 0)
+      rows.back().emplace_back(), inCell = true;
+    else if (c == "closeTableCell")
+      inCell = false;
+    else if (inCell && c.rfind("insertText ", 0) == 0)
+      rows.back().back() += c.substr(11);
+    else if (inCell && c == "insertTab")
+      rows.back().back() += "\t";
+  }
+  return rows;
+}
+
+TEST(RevengeParse, TableCellsAtTabsAndRowsAtParagraphEnds) {
+  using Rows = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char *name;
+    std::string document;
+    Rows expected;
+  };
+  const std::vector<Case> cases = {
+      {"tabbed rows, no row added",
+       "{SN1,3,5}Name\tQty\tPrice\r\nApples\t3\t1.25\r\n{SN0}After",
+       {{"Name", "Qty", "Price"}, {"Apples", "3", "1.25"}}},
+      {"a short row and a tab past the last cell",
+       "{SN1,3}Total\r\na\tb\tc\r\n{SN0}",
+       {{"Total", ""}, {"a", "b\tc"}}},
+      {"cell breaks, the last row filled",
+       "{SN1,3,5}a{BC}b{BC}c{BC}d{SN0}",
+       {{"a", "b", "c"}, {"d", "", ""}}},
+      {"a table with nothing in it has a row", "{SN1,3}{SN0}After", {{"", ""}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Parsed run = parseBytes(doc(c.document + "\r\n\x1a"));
+    ASSERT_TRUE(run.result) << run.result.message;
+    EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+    EXPECT_EQ(tableCells(run.recorder), c.expected) << run.recorder.joined();
+    EXPECT_EQ(run.result.warnings, std::vector<std::string>{});
+  }
+}
+
+TEST(RevengeParse, ATableWiderThanTheTextIsNarrowedWithAWarning) {
+  // On a 6 in line the last column runs to the text's edge; columns of
+  // 5 and 4 in cannot fit and are narrowed together.
+  Parsed fits = parseBytes(doc("{LM0.5IN}{SN1,3,5}a\tb\tc\r\n{SN0}\r\n\x1a"));
+  EXPECT_TRUE(has(fits.recorder.named("openTable")[0],
+                  "{style:column-width=2in} {style:column-width=2in} {style:column-width=2in} ]"))
+      << fits.recorder.named("openTable")[0];
+  EXPECT_EQ(fits.result.warnings, std::vector<std::string>{});
+  Parsed wide = parseBytes(doc("{SN1,6,10}a\tb\tc\r\n{SN0}\r\n\x1a"));
+  ASSERT_TRUE(wide.result) << wide.result.message;
+  EXPECT_TRUE(has(wide.recorder.named("openTable")[0], "style:width=6.5in"))
+      << wide.recorder.named("openTable")[0];
+  ASSERT_EQ(wide.result.warnings.size(), 1u);
+  EXPECT_NE(wide.result.warnings[0].find("table 1"), std::string::npos) << wide.result.warnings[0];
+}
+
+TEST(RevengeParse, AnOddOrEvenHeaderAloneHasAnEmptyOneForTheOtherPages) {
+  Parsed run = parseBytes(doc("{RHE1;Even head}{RFO1;Odd foot}Body\r\n\x1a"));
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+  const std::string all = run.recorder.joined();
+  const auto at = [&](const std::string &s) { return all.find(s); };
+  // The odd header is an empty paragraph, the even footer too.
+  ASSERT_NE(at("openHeader librevenge:occurrence=odd"), std::string::npos) << all;
+  EXPECT_LT(at("openHeader librevenge:occurrence=odd"), at("openParagraph"));
+  EXPECT_LT(at("openParagraph"), at("openHeader librevenge:occurrence=even"));
+  EXPECT_LT(at("openHeader librevenge:occurrence=even"), at("insertText Even head"));
+  EXPECT_LT(at("openFooter librevenge:occurrence=odd"), at("insertText Odd foot"));
+  EXPECT_LT(at("insertText Odd foot"), at("openFooter librevenge:occurrence=even"));
+  EXPECT_EQ(run.recorder.named("openHeader").size(), 2u);
+  EXPECT_EQ(run.recorder.named("openFooter").size(), 2u);
+}
+
+TEST(RevengeParse, AHeaderGivenInColumnsOnPage3HoldsFromPage3) {
+  Parsed run =
+      parseBytes(doc("{CT0,3IN,3IN}One{PG}\r\nTwo{PG}\r\n{RHO1;Odd head}Three{EC}\r\n\x1a"));
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+  const auto spans = run.recorder.named("openPageSpan");
+  ASSERT_EQ(spans.size(), 2u) << run.recorder.joined();
+  EXPECT_TRUE(has(spans[0], "librevenge:num-pages=2"));
+  // The columns go on in the new span.
+  EXPECT_EQ(run.recorder.named("openSection").size(), 2u);
+  const std::string all = run.recorder.joined();
+  EXPECT_LT(all.find("insertText Two"), all.find("insertText Odd head"));
+  EXPECT_LT(all.find("insertText Odd head"), all.find("insertText Three"));
 }
 
 TEST(RevengeParse, FootnotesStandAtTheirMarksWithTheirText) {
@@ -303,6 +465,48 @@ TEST(RevengeParse, AFailureMakesNoCallAndSaysWhy) {
     EXPECT_TRUE(run.result.offset.has_value());
     EXPECT_TRUE(run.recorder.calls.empty()) << run.recorder.joined();
   }
+}
+
+TEST(RevengeParse, ASalvagedDocumentEndsWithTheCutAndStillFails) {
+  const std::string cut = "insertText === xyw: the document could not be read past this point: ";
+  const struct Case {
+    std::string document;
+    std::string before; // text read before the fault, in the body
+    std::string message;
+  } cases[] = {
+      {doc("Start\r\n{PW1XX}After\r\n\x1a"), "Start", "unknown unit in PW at byte 7 (main text)"},
+      {doc("Before{SN1,2.5,5}Name{BC}Price{BC}cell{LM1IN"), "Name",
+       "the text ends inside a command in LM at byte 38 (main text)"},
+      {doc("{RHA1;{LS2XX}head}Body\r\n\x1a"), "Body", "unknown unit in LS at byte 6 (header 1)"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    ParseOptions options;
+    options.salvage = true;
+    Parsed run = parseBytes(c.document, options);
+    EXPECT_EQ(run.result.status, ParseStatus::ReaderFailed);
+    EXPECT_TRUE(run.result.salvaged);
+    EXPECT_EQ(run.result.message, c.message);
+    EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+    const std::string calls = run.recorder.joined();
+    const std::size_t text = calls.find("insertText " + c.before);
+    const std::size_t mark = calls.find(cut + c.message + " ===");
+    EXPECT_NE(text, std::string::npos) << calls;
+    EXPECT_NE(mark, std::string::npos) << calls;
+    EXPECT_LT(text, mark);
+    EXPECT_EQ(calls.find("insertText After"), std::string::npos);
+  }
+
+  // Nothing read, or no memory: nothing to salvage, no call.
+  ParseOptions options;
+  options.salvage = true;
+  xyw::host::Allocator allocator;
+  allocator.failAt(1);
+  options.memory = allocator.services();
+  Parsed starved = parseBytes(doc("Start\r\n{PW1XX}\x1a"), options);
+  EXPECT_EQ(starved.result.status, ParseStatus::NoMemory);
+  EXPECT_FALSE(starved.result.salvaged);
+  EXPECT_TRUE(starved.recorder.calls.empty());
 }
 
 // The shared example with notes, headers and footers, and its calls when
