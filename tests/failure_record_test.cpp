@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "xywreader/failure.h"
 #include "support/documents.h"
 #include "support/tokens.h"
+#include "xywreader/failure.h"
 
 namespace {
 
@@ -110,6 +110,20 @@ TEST(FailureRecord, ASubDocumentIsAReadingOfItsOwn) {
   EXPECT_EQ(third.kind, FailureKind::UnknownUnit);
   EXPECT_STREQ(third.mnemonic, "SZ");
   EXPECT_EQ(reader.closeStream(s.context(), 0), 1);
+}
+
+TEST(FailureRecord, AReadThatFailsInsideABlockNamesItsOwnOffset) {
+  // Reads of at most 1000 bytes: the block from 4096 takes reads at 4096,
+  // 5096 and 6096, the last of which fails.
+  xyw::host::ReadOptions options;
+  options.faults.shortReads = 1000;
+  options.faults.failReadsFrom = 8;
+  const Outcome r = readDoc(std::string(9000, 'a'), options);
+  EXPECT_FALSE(r.ok);
+  const xyw::host::FailureReason &why = r.reading.main.failure;
+  ASSERT_TRUE(why.known);
+  EXPECT_EQ(why.kind, static_cast<std::uint8_t>(FailureKind::StreamRead));
+  EXPECT_EQ(why.offset, 6096u);
 }
 
 // Every way a corpus document's reading can fail (each allocation in turn,
