@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "xywreader/mnemonics.h"
 #include "content_check.h"
 #include "support/tokens.h"
+#include "xywreader/mnemonics.h"
 
 namespace {
 

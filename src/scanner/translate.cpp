@@ -1,7 +1,7 @@
 #include "scanner/translate.h"
 
-#include "scanner/charmaps.h"
 #include "core/window.h"
+#include "scanner/charmaps.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 
