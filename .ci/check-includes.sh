@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
-# The library's folders call one way: reader -> scanner -> commands ->
-# tokens. A file includes headers of its own folder and of the folders after
-# it, never of one before it. Shared by every folder: the records and the
-# host's services (reader/context.h, reader/failure.h, reader/host.h), the
-# platform layer, and the scanner's input window (scanner/window.h), which
-# the command reader and the handlers that look past their item consume.
+# The library's folders are its floors, and they call one way, downward:
+# reader -> scanner -> commands -> tokens -> core -> platform. A file
+# includes headers of its own folder and of the folders after it, never of
+# one before it. core is the ground every folder stands on (the records,
+# the failure record, the host's services, the input window and the
+# format's bytes); platform the services of the system under it.
 # Prints each include that runs upward and fails when there is one.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-layers=(reader scanner commands tokens)
-shared='^(reader/(context|failure|host)\.h|scanner/window\.h|platform/.*|xywreader/xywreader\.h)$'
+layers=(reader scanner commands tokens core platform)
 rank() {
   local i
   for i in "${!layers[@]}"; do
@@ -20,6 +19,14 @@ rank() {
 }
 
 status=0
+# Every folder of the library is one of the floors.
+for dir in src/*/; do
+  name=$(basename "$dir")
+  if (($(rank "$name") < 0)); then
+    echo "src/$name is none of the floors: add it to the layers of this script"
+    status=1
+  fi
+done
 for folder in "${layers[@]}"; do
   own=$(rank "$folder")
   for file in src/"$folder"/*.cpp src/"$folder"/*.h; do
@@ -27,7 +34,6 @@ for folder in "${layers[@]}"; do
     while IFS= read -r line; do
       header=${line#*\"}
       header=${header%%\"*}
-      [[ $header =~ $shared ]] && continue
       target=$(rank "${header%%/*}")
       if ((target >= 0 && target < own)); then
         echo "$file includes $header, which runs upward ($folder -> ${header%%/*})"

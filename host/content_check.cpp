@@ -6,7 +6,7 @@
 
 // The reader's own list of mnemonics (header-only, no dependency), reached
 // by its path so that every build of the host kit finds it.
-#include "../src/commands/mnemonics.h"
+#include "xywreader/mnemonics.h"
 
 namespace xyw::host {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #if !defined(XYW_HOST_USES_DLL)
-#include "reader/failure.h"
+#include "xywreader/failure.h"
 #endif
 
 namespace xyw::host {
@@ -148,14 +148,23 @@ bool Driver::checkCall(const FillCall &call) {
       broke(callText(index) + " reported length " + std::to_string(call.length));
     return false;
   }
-  // A failed call's bytes are not the host's to read; only a sound one is
-  // held to the length it reports.
-  if (checks.outputBound && call.result != 0) {
+  // A failed call gives the host nothing: its length stays as it was.
+  if (call.result == 0) {
+    if (call.length != 0 && checks.outputBound)
+      broke(callText(index) + " failed and reported " + std::to_string(call.length) + " bytes");
+    return true;
+  }
+  // A sound call is held to the length it reports, but for the one that met
+  // a fault (below 100 per cent, the next call failing): past its length lie
+  // the remains of the faulty command, which it took back.
+  if (checks.outputBound) {
     for (std::size_t i = call.length; i < options_.bufferSize; ++i)
       if (buffer_[i] != kCanary) {
-        broke(callText(index) + " wrote past the length it reported");
+        pastLength_ = callText(index) + " wrote past the length it reported";
         break;
       }
+    if (!pastLength_.empty() && call.percent >= 100)
+      broke(std::exchange(pastLength_, {}));
   }
   return true;
 }
@@ -217,10 +226,17 @@ FillCall Driver::fill(std::string *append) {
   if (call.result == 0) {
     r.failed = true;
     r.failure = failure();
+    // The call before met the fault: what it wrote past its length is
+    // forgiven.
+    pastLength_.clear();
+  } else if (!pastLength_.empty()) {
+    broke(std::exchange(pastLength_, {}));
   }
-  if ((options_.checks.outputBound || call.length > options_.bufferSize) && !checkCall(call))
+  if (!checkCall(call))
     return call;
-  const std::string_view bytes(reinterpret_cast<const char *>(buffer_.get()), call.length);
+  // A failed call's bytes are not the host's.
+  const std::string_view bytes(reinterpret_cast<const char *>(buffer_.get()),
+                               call.result != 0 ? call.length : 0);
   if (call.result != 0) {
     if (options_.checks.monotonePercent && (call.percent > 100 || call.percent < before))
       broke(callText(r.callCount - 1) + " reported " + std::to_string(call.percent) +
@@ -255,6 +271,9 @@ bool Driver::fillStep() {
 
 void Driver::endFill() {
   StreamReading &r = *current_;
+  // A section that ended without the failing call that would excuse them.
+  if (!pastLength_.empty())
+    broke(std::exchange(pastLength_, {}));
   if (r.ok && violation_.empty() && options_.checks.staysFinished) {
     // A finished stream writes nothing more and stays at 100.
     std::uint32_t length = 0;

@@ -53,25 +53,28 @@ struct FillCall {
   int result = 0;
   std::uint32_t length = 0;
   std::uint32_t percent = 0;
+  bool operator==(const FillCall &) const = default;
 };
 
 // One section's reading.
 struct StreamReading {
   Section section;
   bool opened = true;          // sub-documents: xywOpenStream accepted the number
-  std::string tokens;          // every call's bytes, concatenated (ReadOptions::keepTokens)
+  std::string tokens;          // every sound call's bytes, concatenated (ReadOptions::keepTokens)
   std::vector<FillCall> calls; // every call (ReadOptions::keepCalls)
   std::uint64_t callCount = 0;
   std::uint64_t byteCount = 0; // token bytes of every call
   std::uint32_t percent = 0;   // as the last call reported it
   bool ok = false;             // reached 100 per cent with no failed call
-  bool failed = false;         // a call returned 0
-  bool capped = false;         // stopped by the call cap
-  std::uint32_t overrun = 0;   // the length of a call that claimed more than the buffer
-  bool malformed = false;      // a call's bytes did not decode; see decodeError
-  DecodeError decodeError;     // offsets from the start of the section
-  FailureReason failure;       // the reader's account of a failed call or open
-  int closeResult = 0;         // sub-documents: what xywCloseStream returned
+  // A call returned 0: the reading failed, its tokens those of the calls
+  // before (the last of them below 100 per cent).
+  bool failed = false;
+  bool capped = false;       // stopped by the call cap
+  std::uint32_t overrun = 0; // the length of a call that claimed more than the buffer
+  bool malformed = false;    // a call's bytes did not decode; see decodeError
+  DecodeError decodeError;   // offsets from the start of the section
+  FailureReason failure;     // the reader's account of a failed call or open
+  int closeResult = 0;       // sub-documents: what xywCloseStream returned
 };
 
 struct DocumentReading {
@@ -90,8 +93,9 @@ struct DocumentReading {
 // reading and is reported in DocumentReading::violation.
 struct Checks {
   // A canary after the buffer and after each call's length: nothing is
-  // written past the buffer, nor (by a call that succeeds) past the length
-  // it reports.
+  // written past the buffer, nor past the length a call that succeeds
+  // reports (but by the call that meets a fault: the one before a call
+  // that fails), and a call that fails reports no bytes.
   bool outputBound = false;
   // Percentages stay within 0..100 and never fall within a section.
   bool monotonePercent = false;
@@ -145,8 +149,8 @@ ReadOptions streamingOptions(std::uint64_t inputSize);
 struct Callbacks {
   // A section begins, before its first call.
   std::function<void(const Section &)> beginSection;
-  // After each fill call, with what it wrote (not for a call whose tokens
-  // did not decode).
+  // After each fill call, with what it wrote (nothing for a call that
+  // failed; not for a call whose tokens did not decode).
   std::function<void(const Section &, const FillCall &, std::string_view bytes)> call;
   // Each token as it is decoded, its offset counted from the start of the
   // section. Tokens before a malformed one are still handed on.
@@ -241,6 +245,9 @@ private:
   bool decoding_ = false;   // the current section's
   std::vector<Section> announced_;
   std::string violation_;
+  // Bytes past the length of the section's last call, a broken rule unless
+  // the next call fails (the call that met a fault took a command back).
+  std::string pastLength_;
   Cycle cycle_ = Cycle::Start;
   std::vector<Section> toRead_; // the headers and footers the cycle reads
   std::size_t nextSection_ = 0;

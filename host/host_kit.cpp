@@ -182,8 +182,6 @@ void *Allocator::allocate(std::uint32_t size) {
   std::memset(block, 0xA5, size);
   live_[block] = size;
   bytes_ += size;
-  if (bytes_ > peakBytes_)
-    peakBytes_ = bytes_;
   return block;
 }
 
@@ -220,8 +218,6 @@ void *Allocator::resize(void *block, std::uint32_t size) {
   live_.erase(found);
   live_[grown] = size;
   bytes_ = bytes_ - old + size;
-  if (bytes_ > peakBytes_)
-    peakBytes_ = bytes_;
   return grown;
 }
 

@@ -94,7 +94,6 @@ public:
   int failures() const { return failures_; }
   std::size_t liveBlocks() const { return live_.size(); }
   std::uint64_t liveBytes() const;
-  std::uint64_t peakBytes() const { return peakBytes_; }
   int badFrees() const { return badFrees_; }
   // Frees every block still live (after a leak has been recorded).
   void releaseAll();
@@ -109,7 +108,6 @@ private:
   BoundServices<Allocator> services_{*this};
   std::map<void *, std::uint32_t> live_;
   std::uint64_t bytes_ = 0;
-  std::uint64_t peakBytes_ = 0;
   int allocations_ = 0;
   int failures_ = 0;
   int failAt_ = 0;

@@ -1,11 +1,13 @@
-// Every token's layout, written once. A token is its code byte and then the
-// fields that its layout function below walks, in the order the bytes hold
-// them; integers are little-endian and unaligned, their width that of the
-// member (u8, u32 or i32). Each field also says what a person sees of it:
-// its key in the JSON form, its label in the one-line rendering, and how
-// its value is shown. The decoder, the encoder, the JSON form and the
-// rendering (token_decoder.cpp) are visitors that walk these functions;
-// nothing else spells a token's bytes out.
+// Every token's layout as the host reads and shows it. A token is its code
+// byte and then the fields that its layout function below walks, in the
+// order the bytes hold them: those of its forms in xywreader/token_wire.h,
+// which the reader writes through and tests/token_wire_test.cpp holds
+// these functions to; integers are little-endian and unaligned, their
+// width that of the member (u8, u32 or i32). Each field also says what a
+// person sees of it: its key in the JSON form, its label in the one-line
+// rendering, and how its value is shown. The decoder, the encoder, the JSON
+// form and the rendering (token_decoder.cpp) are visitors that walk these
+// functions.
 //
 // A layout function calls on its visitor v:
 //   v.field(member, shown [, hidden when])  one number on the wire
@@ -29,6 +31,7 @@
 #include <type_traits>
 
 #include "token_decoder.h"
+#include "xywreader/token_wire.h"
 
 namespace xyw::host::layout {
 
@@ -91,10 +94,8 @@ constexpr const char *nameOf(std::span<const Name> names, std::uint32_t value) {
 }
 
 // The host-filled field of a page number (kinds 3 and 4) or date (5).
-constexpr std::uint32_t referenceFieldSize(std::uint8_t kind) {
-  return kind == XYW_REFERENCE_DATE ? 80 : 20;
-}
-inline constexpr char kFieldFiller = '\x0B';
+constexpr std::uint32_t referenceFieldSize(std::uint8_t kind) { return wire::fieldSize(kind); }
+inline constexpr char kFieldFiller = static_cast<char>(wire::fieldFiller);
 
 inline constexpr std::array<std::uint32_t, 12> kGraphicRest{1, 0, 100, 100};
 inline constexpr std::int32_t kNoTail[2] = {-1, -1};

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "failure_text.h"
-#include "reader/failure.h"
+#include "xywreader/failure.h"
 
 namespace xyw::revenge::detail {
 

@@ -9,7 +9,7 @@
 #include "commands/command_table.h"
 #include "commands/handlers.h"
 #include "commands/item_reader.h"
-#include "scanner/window.h"
+#include "core/window.h"
 #include "support/tokens.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "../src/commands/mnemonics.h"
 #include "content_check.h"
 #include "support/tokens.h"
+#include "xywreader/mnemonics.h"
 
 namespace {
 

@@ -140,6 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"above_tie", "9007199254740993.0000000000000000000001"},
         TextCase{"below_tie", "9007199254740992.9999999999999999999999"},
         TextCase{"tie_2p64", "18446744073709552640"}, TextCase{"ten_to_23", "1e23"},
+        // An integer below 2^53 times an exact power of ten whose product
+        // x87's extended precision rounds twice: a conversion that
+        // multiplies in double there (Clinger's way) is off by one unit.
+        TextCase{"product_rounded_twice_on_x87", "3936687907322547e9"},
+        TextCase{"product_rounded_twice_on_x87_too", "302946495406939e15"},
+        TextCase{"product_rounded_twice_on_x87_up", "1446463777268498e9"},
         // 17 and more significant digits.
         TextCase{"tenth_in_full", "0.1000000000000000055511151231257827021181583404541015625"},
         TextCase{"seventeen_digits", "1.2345678901234567"},
@@ -317,6 +323,14 @@ int generatedDisagreements(std::uint64_t seed) {
       // A measurement's kind of number: a few digits and a fraction.
       std::snprintf(text, sizeof text, "%u.%0*u", static_cast<unsigned>(rng() % 1000),
                     static_cast<int>(1 + rng() % 6), static_cast<unsigned>(rng() % 1000000));
+      check(text);
+    }
+    if (i % 8 == 3) {
+      // An integer below 2^53 times 10 to 1..22, which a conversion by
+      // double multiplication rounds twice on x87.
+      std::snprintf(text, sizeof text, "%llue%d",
+                    static_cast<unsigned long long>(rng() & ((std::uint64_t(1) << 53) - 1)),
+                    static_cast<int>(1 + rng() % 22));
       check(text);
     }
     if (i % 8 == 2 && hasExtendedLongDouble()) {

@@ -11,11 +11,10 @@
 
 #include "commands/command_table.h"
 #include "commands/handlers.h"
-#include "commands/mnemonics.h"
 #include "commands/modes.h"
 #include "commands/targets.h"
-#include "reader/context.h"
-#include "scanner/window.h"
+#include "core/context.h"
+#include "core/window.h"
 #include "support/tokens.h"
 #include "tokens/formatting.h"
 
@@ -64,11 +63,9 @@ protected:
   }
 
   static const CommandRow &rowOf(CommandHandler handler) {
-    for (const std::string_view mnemonic : kMnemonics) {
-      const CommandRow *row = findCommand(mnemonic.data(), mnemonic.size());
-      if (row != nullptr && row->handler == handler)
-        return *row;
-    }
+    for (const CommandRow &row : commandRows())
+      if (row.handler == handler)
+        return row;
     ADD_FAILURE() << "a handler of no row";
     return skipRow();
   }
@@ -133,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Handlers, StylePath,
                                                      [](const StyleRecord &s) {
                                                        EXPECT_STREQ(s.modeName, "UL");
                                                        ASSERT_NE(s.currentMode, nullptr);
-                                                       EXPECT_EQ(s.currentMode, findMode("UL"));
+                                                       EXPECT_STREQ(s.currentMode->name, "UL");
                                                        EXPECT_EQ(s.modePending, 1u);
                                                      }},
                                            StyleCase{"MDUnknownNameRecordsNoMode", handleMD, "ul",

@@ -263,6 +263,14 @@ TEST(DriverChecks, EachRuleIsCaughtByItsCheck) {
        {.main = {{.bytes = kSoundStart, .strayAt = 200}}},
        &host::Checks::outputBound,
        "wrote past the length it reported"},
+      {"writes past its length and goes on",
+       {.main = {{.bytes = kSoundStart, .percent = 50, .strayAt = 200}, {.bytes = text("a")}}},
+       &host::Checks::outputBound,
+       "call 0 wrote past the length it reported"},
+      {"a failed call reports bytes",
+       {.main = {{.bytes = kSoundStart, .percent = 50}, {.bytes = text("a"), .result = 0}}},
+       &host::Checks::outputBound,
+       "call 1 failed and reported 6 bytes"},
       {"writes past the buffer",
        {.main = {{.bytes = kSoundStart, .strayAt = XYW_MIN_OUTPUT_BUFFER + 10}}},
        &host::Checks::outputBound,
@@ -344,6 +352,20 @@ TEST(DriverChecks, ASoundReadingBreaksNoRule) {
   EXPECT_EQ(real.subDocuments.size(), 2u);
 }
 
+// The call that meets a fault gives what came before it, below 100 per
+// cent, and may leave the faulty command's remains past its length; the
+// next call fails with nothing. The section has failed with those tokens.
+TEST(DriverChecks, TheCallBeforeAFailureMayLeaveBytesPastItsLength) {
+  Script damaged{.main = {{.bytes = kSoundStart + text("before"), .percent = 95, .strayAt = 300},
+                          {.bytes = "", .percent = 95, .result = 0}}};
+  const host::DocumentReading r = play(damaged, host::checkedOptions(100));
+  EXPECT_EQ(r.violation, "");
+  EXPECT_TRUE(r.main.failed);
+  EXPECT_FALSE(r.main.ok);
+  EXPECT_EQ(r.main.tokens, kSoundStart + text("before"));
+  EXPECT_EQ(r.main.callCount, 2u);
+}
+
 TEST(DriverChecks, WhatARuleBreakLeavesInTheReading) {
   // The reading stops at the call that could not be taken and says why.
   Script claims{.main = {{.bytes = kSoundStart, .claimed = 13000}}};
@@ -393,7 +415,7 @@ TEST(DriverFaults, AFailingReadFailsTheReading) {
 }
 
 // A read that returns fewer bytes than asked is no end of the stream: the
-// reading goes on and gives the same text as reads of whole blocks.
+// reading goes on and gives the same calls as reads of whole blocks.
 TEST(DriverFaults, ShortReadsGiveTheSameTokens) {
   std::string body;
   for (int i = 0; i < 400; ++i)
@@ -407,9 +429,10 @@ TEST(DriverFaults, ShortReadsGiveTheSameTokens) {
     options.faults.shortReads = most;
     const Outcome shortReads = readDoc(bytes, options);
     EXPECT_TRUE(shortReads.ok);
-    EXPECT_TRUE(mergeTexts(shortReads.tokens) == mergeTexts(whole.tokens))
+    EXPECT_TRUE(shortReads.tokens == whole.tokens)
         << allText(shortReads.tokens).size() << " bytes of text instead of "
         << allText(whole.tokens).size();
+    EXPECT_EQ(shortReads.reading.main.calls, whole.reading.main.calls);
   }
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "reader/failure.h"
 #include "support/documents.h"
 #include "support/tokens.h"
+#include "xywreader/failure.h"
 
 namespace {
 
@@ -86,9 +86,9 @@ TEST(FailureRecord, TheFirstCauseIsKept) {
 }
 
 TEST(FailureRecord, ASubDocumentIsAReadingOfItsOwn) {
-  // A header that fails leaves the main text's record sound once closed,
-  // and the next header reads.
-  MemoryStream stream(doc("{RHA1;bad {LM1XX} header}{RFA1;good footer}body"));
+  // A header that fails leaves the main text's record sound once closed;
+  // the next one starts sound, and what it records is its own fault.
+  MemoryStream stream(doc("{RHA1;bad {LM1XX} header}{RFA1;good footer}{RHE1;{SZ2XX}}body"));
   Session s(stream.stream());
   const auto main = s.fillToEnd([] { return 0; });
   ASSERT_EQ(main.back().percent, 100u);
@@ -99,10 +99,31 @@ TEST(FailureRecord, ASubDocumentIsAReadingOfItsOwn) {
   ASSERT_EQ(reader.closeStream(s.context(), 0), 1);
   EXPECT_EQ(xyw::readerFailure(*s.context()).kind, FailureKind::None);
   ASSERT_EQ(reader.openStream(s.context(), 0, 2), 1);
+  EXPECT_EQ(xyw::readerFailure(*s.context()).kind, FailureKind::None);
   const auto footer = s.fillToEnd([] { return 0; });
   EXPECT_EQ(footer.back().result, 1);
   EXPECT_EQ(footer.back().percent, 100u);
   EXPECT_EQ(reader.closeStream(s.context(), 0), 1);
+  ASSERT_EQ(reader.openStream(s.context(), 0, 3), 1);
+  EXPECT_EQ(s.fillToEnd([] { return 0; }).back().result, 0);
+  const xyw::Failure third = xyw::readerFailure(*s.context());
+  EXPECT_EQ(third.kind, FailureKind::UnknownUnit);
+  EXPECT_STREQ(third.mnemonic, "SZ");
+  EXPECT_EQ(reader.closeStream(s.context(), 0), 1);
+}
+
+TEST(FailureRecord, AReadThatFailsInsideABlockNamesItsOwnOffset) {
+  // Reads of at most 1000 bytes: the block from 4096 takes reads at 4096,
+  // 5096 and 6096, the last of which fails.
+  xyw::host::ReadOptions options;
+  options.faults.shortReads = 1000;
+  options.faults.failReadsFrom = 8;
+  const Outcome r = readDoc(std::string(9000, 'a'), options);
+  EXPECT_FALSE(r.ok);
+  const xyw::host::FailureReason &why = r.reading.main.failure;
+  ASSERT_TRUE(why.known);
+  EXPECT_EQ(why.kind, static_cast<std::uint8_t>(FailureKind::StreamRead));
+  EXPECT_EQ(why.offset, 6096u);
 }
 
 // Every way a corpus document's reading can fail (each allocation in turn,

@@ -64,36 +64,54 @@ private:
   std::uint64_t position_ = 0;
 };
 
-// A whole reading, main text and every header and footer, with the Text
-// runs merged: where a window or a call cuts a run is not part of it.
-struct Merged {
+// A whole reading, main text and every header and footer, call by call:
+// each call's result, length, percentage and bytes.
+struct Calls {
+  std::vector<xyw::host::FillCall> calls;
+  std::string tokens;
+  bool operator==(const Calls &) const = default;
+};
+
+struct Reading {
   bool ok = false;
-  std::string main;
-  std::vector<std::string> subs;
+  Calls main;
+  std::vector<Calls> subs;
   std::size_t leaks = 0;
   int badFrees = 0;
 };
 
-Merged readMerged(HostStream *stream) {
+std::ostream &operator<<(std::ostream &os, const Calls &c) {
+  for (const auto &call : c.calls)
+    os << "(" << call.result << ", " << call.length << ", " << call.percent << "%) ";
+  return os << "\n" << xyw::host::describeTokens(c.tokens);
+}
+
+Calls callsOf(const xyw::host::StreamReading &r) { return {r.calls, r.tokens}; }
+
+Reading readAll(HostStream *stream, const xyw::host::StreamFaults &faults = {}) {
   Allocator allocator;
   FontTable fonts;
-  const DocumentReading r = xyw::host::readDocument(stream, allocator, fonts);
-  Merged m;
+  xyw::host::ReadOptions options;
+  options.faults = faults;
+  const DocumentReading r = xyw::host::readDocument(stream, allocator, fonts, options);
+  Reading m;
   m.ok = r.main.ok;
-  m.main = describe(mergedTokens(r.main.tokens));
+  m.main = callsOf(r.main);
   for (const auto &sub : r.subDocuments)
-    m.subs.push_back(describe(mergedTokens(sub.tokens)));
+    m.subs.push_back(callsOf(sub));
   m.leaks = allocator.liveBlocks();
   m.badFrees = allocator.badFrees();
   return m;
 }
 
-Merged readWhole(const std::string &bytes) {
+Reading readWhole(const std::string &bytes) {
   MemoryStream stream(bytes);
-  return readMerged(stream.stream());
+  return readAll(stream.stream());
 }
 
-void expectSameReading(const Merged &got, const Merged &want) {
+// The same calls, bytes and percentages, not only the same tokens: where
+// the host's reads end changes nothing the host sees.
+void expectSameReading(const Reading &got, const Reading &want) {
   EXPECT_EQ(got.ok, want.ok);
   EXPECT_EQ(got.main, want.main);
   EXPECT_EQ(got.subs, want.subs);
@@ -116,16 +134,83 @@ std::string mixedDocument() {
   return d + "\x1A";
 }
 
-TEST(ShortReads, GiveTheSameDocumentAsWholeReads) {
-  auto documents = shippedDocuments({"examples", "fuzz/corpus"});
+TEST(ShortReads, ChangeNoFillCall) {
+  auto documents = shippedDocuments({"examples", "tests/fixtures", "fuzz/corpus"});
   documents.push_back({"mixed", mixedDocument()});
-  ASSERT_GT(documents.size(), 3u);
+  documents.push_back({"failing", std::string(6000, 'a') + doc("{MDBO,LM1XX}after")});
+  ASSERT_GT(documents.size(), 40u);
   for (const auto &[name, bytes] : documents) {
-    const Merged whole = readWhole(bytes);
+    const Reading whole = readWhole(bytes);
     for (const std::uint32_t cap : {1u, 7u, 100u, 4095u}) {
       SCOPED_TRACE(name + ", reads of at most " + std::to_string(cap) + " bytes");
-      ChunkedStream stream(bytes, cap);
-      expectSameReading(readMerged(stream.stream()), whole);
+      ChunkedStream chunked(bytes, cap);
+      expectSameReading(readAll(chunked.stream()), whole);
+      MemoryStream memory(bytes);
+      expectSameReading(readAll(memory.stream(), {.shortReads = cap}), whole);
+    }
+  }
+}
+
+// "w1 w2 ... wn ".
+std::string words(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i)
+    s += "w" + std::to_string(i) + " ";
+  return s;
+}
+
+// A damaged document gives every token before the faulty command, whatever
+// the host's reads: the call that meets the fault returns 1, below 100 per
+// cent, with what it wrote before the command (not the tokens of the
+// command's earlier items), and the next call returns 0. The checked
+// reading holds the calls to that.
+TEST(DamagedDocument, GivesEveryTokenBeforeTheFaultWhateverTheReads) {
+  const std::string section = std::string(20, '-');
+  const struct {
+    const char *name;
+    std::string bytes;
+    bool inHeader;      // the fault is in the first header, the main text sound
+    std::string before; // the text of the section before the fault
+  } cases[] = {
+      {"after one word", doc(words(1) + "{MDBO,PW14XX}after"), false, words(1)},
+      {"after 600 words", doc(words(600) + "{MDBO,PW14XX}after"), false, words(600)},
+      {"after 2000 words", doc(words(2000) + "{MDBO,PW14XX}after"), false, words(2000)},
+      {"at the start of a call", std::string(4096, 'a') + doc("{MDBO,PW14XX}after"), false,
+       std::string(4096, 'a')},
+      {"in a header", doc("{RHA1;header " + words(3) + "{MDBO,LM1XX} more}body"), true,
+       "header " + words(3)},
+      {"in a note", doc("text{FN1 note " + words(3) + "{MDBO,LM2XX} rest}after"), false,
+       "text1after" + section + "1. note " + words(3)},
+  };
+  for (const auto &c : cases) {
+    std::string delivered;
+    for (const std::uint32_t cap : {0u, 4095u, 1000u, 7u}) {
+      SCOPED_TRACE(std::string(c.name) + ", reads of at most " + std::to_string(cap) + " bytes");
+      Allocator allocator;
+      FontTable fonts;
+      xyw::host::ReadOptions options = xyw::host::checkedOptions(c.bytes.size());
+      options.faults.shortReads = cap;
+      const DocumentReading r = xyw::host::readDocument(c.bytes, allocator, fonts, options);
+      EXPECT_EQ(r.violation, "");
+      ASSERT_EQ(r.subDocuments.size(), c.inHeader ? 1u : 0u);
+      EXPECT_EQ(r.main.ok, c.inHeader);
+      const xyw::host::StreamReading &s = c.inHeader ? r.subDocuments[0] : r.main;
+      EXPECT_TRUE(s.failed);
+      ASSERT_GE(s.calls.size(), 2u);
+      const xyw::host::FillCall &last = s.calls.back();
+      const xyw::host::FillCall &lastGood = s.calls[s.calls.size() - 2];
+      EXPECT_EQ(last.result, 0);
+      EXPECT_EQ(last.length, 0u);
+      EXPECT_EQ(lastGood.result, 1);
+      EXPECT_LT(lastGood.percent, 100u);
+      EXPECT_EQ(allText(s.tokens), c.before);
+      for (const auto &t : xyw::host::decodeTokens(s.tokens).tokens)
+        EXPECT_FALSE(t.is<xyw::host::token::Attribute>() &&
+                     t.as<xyw::host::token::Attribute>().code == 0x8001)
+            << "a token of the faulty command";
+      if (cap == 0)
+        delivered = s.tokens;
+      EXPECT_EQ(s.tokens, delivered);
     }
   }
 }
@@ -253,12 +338,12 @@ TEST(HeldBytes, UpToTheLimitTheCallAppends) {
 // Every cut of a document into two reads, at each of its bytes, reads as
 // the uncut document.
 void expectEveryCutReadsAsWhole(const std::string &bytes) {
-  const Merged whole = readWhole(bytes);
+  const Reading whole = readWhole(bytes);
   ASSERT_TRUE(whole.ok);
   for (std::uint32_t cut = 1; cut < bytes.size(); ++cut) {
-    SCOPED_TRACE("window cut before byte " + std::to_string(cut));
+    SCOPED_TRACE("read cut before byte " + std::to_string(cut));
     ChunkedStream stream(bytes, 4096, {cut});
-    expectSameReading(readMerged(stream.stream()), whole);
+    expectSameReading(readAll(stream.stream()), whole);
   }
 }
 

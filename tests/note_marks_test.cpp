@@ -10,7 +10,7 @@
 #include "commands/command_table.h"
 #include "commands/handlers.h"
 #include "commands/targets.h"
-#include "reader/context.h"
+#include "core/context.h"
 #include "support/tokens.h"
 
 namespace {
@@ -113,15 +113,18 @@ TEST(NoteMarks, NoteTextRunningIntoTheEndOfTheFileFails) {
 // FM, driven directly: it chooses the record that routing then hands to
 // paragraph and font handlers, and nothing else.
 // The records an item of the command `mnemonic` would write now.
-xyw::Target targetOf(ReaderContext &ctx, const char *mnemonic) {
-  const xyw::CommandRow *row = xyw::findCommand(mnemonic, std::strlen(mnemonic));
-  return *xyw::resolveTarget(ctx, row != nullptr ? *row : xyw::skipRow());
+const xyw::CommandRow &rowNamed(std::string_view mnemonic) {
+  for (const xyw::CommandRow &row : xyw::commandRows())
+    if (row.mnemonic == mnemonic)
+      return row;
+  return xyw::skipRow();
 }
 
-int callFM(ReaderContext &ctx) {
-  const xyw::CommandRow *row = xyw::findCommand("FM", 2);
-  return xyw::handleFM(ctx, xyw::currentItem(ctx, *row));
+xyw::Target targetOf(ReaderContext &ctx, const char *mnemonic) {
+  return *xyw::resolveTarget(ctx, rowNamed(mnemonic));
 }
+
+int callFM(ReaderContext &ctx) { return xyw::handleFM(ctx, xyw::currentItem(ctx, rowNamed("FM"))); }
 
 struct Context {
   std::unique_ptr<ReaderContext> ctx = fresh();

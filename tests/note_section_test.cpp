@@ -148,18 +148,36 @@ TEST(NoteSection, ANoteInsideANotesTextJoinsTheSection) {
   EXPECT_EQ(r.leaks, 0u);
 }
 
-TEST(NoteSection, AFailingReadInsideTheSectionFailsTheCall) {
-  Session d(doc("a{FN1one}{FN1two}"));
-  d.stream().failReadsFrom(2); // the first note's text
-  std::string tokens;
-  const auto calls = d.fillToEnd(&tokens);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().result, 0);
-  // The section still lists the later notes, without their texts.
-  EXPECT_NE(tokens.find(text("2") + text(".")), std::string::npos);
-  EXPECT_EQ(tokens.find(text("two")), std::string::npos);
-  d.free();
-  EXPECT_EQ(d.allocator.liveBlocks(), 0u);
+// A note whose text fails ends the section there: the call gives what came
+// before the fault, and nothing of the notes after it, not even their
+// numbers; the next call fails.
+TEST(NoteSection, AFailedNoteEndsTheSection) {
+  const struct {
+    const char *name;
+    std::string document;
+    int failReadsFrom;
+    std::string delivered; // after the defaults
+  } cases[] = {
+      {"a read fails", doc("a{FN1one}{FN1two}"), 2,
+       text("a") + noteMark(1) + noteMark(2) + sectionStart() + sectionNote(1, "")},
+      {"an unknown unit", doc("a{FN1one {MDBO,LM2XX} more}{FN1two}"), 0,
+       text("a") + noteMark(1) + noteMark(2) + sectionStart() + sectionNote(1, text("one "))},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Session d(c.document);
+    d.stream().failReadsFrom(c.failReadsFrom);
+    std::string tokens;
+    const auto calls = d.fillToEnd(&tokens);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].result, 1);
+    EXPECT_EQ(calls[calls.size() - 2].percent, 95u);
+    EXPECT_EQ(calls.back().result, 0);
+    EXPECT_EQ(calls.back().length, 0u);
+    EXPECT_EQ(describe(mergedTokens(afterDefaults(tokens))), describe(mergedTokens(c.delivered)));
+    d.free();
+    EXPECT_EQ(d.allocator.liveBlocks(), 0u);
+  }
 }
 
 TEST(NoteSection, NoSectionInsideASubDocument) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/context.h"
+#include "core/context.h"
 #include "support/tokens.h"
 
 namespace {

@@ -1,8 +1,10 @@
 // Every allocation a reading makes can fail: for each seed and example
 // document, and each k up to the number of allocations its whole reading
 // makes, the k-th allocation fails. The reading must then fail cleanly or
-// complete, and after xywFreeContext nothing is left and nothing was freed
-// that was not allocated.
+// complete, keeping every host rule of the checked reading (a failed call
+// gives nothing, the one before it only whole tokens), and after
+// xywFreeContext nothing is left and nothing was freed that was not
+// allocated.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +63,9 @@ TEST(AllocationSweep, EveryAllocationMayFail) {
       Allocator allocator;
       FontTable fonts;
       allocator.failAt(k);
-      const DocumentReading reading = xyw::host::readDocument(bytes, allocator, fonts);
+      const DocumentReading reading =
+          xyw::host::readDocument(bytes, allocator, fonts, xyw::host::checkedOptions(bytes.size()));
+      EXPECT_EQ(reading.violation, "");
       EXPECT_FALSE(reading.main.capped) << "the reading neither failed nor completed";
       if (reading.allocated) {
         EXPECT_TRUE(wellFormed(reading.main));
@@ -92,7 +96,9 @@ TEST(AllocationSweep, MemoryRunsOutForGood) {
       Allocator allocator;
       FontTable fonts;
       allocator.failFrom(k);
-      const DocumentReading reading = xyw::host::readDocument(bytes, allocator, fonts);
+      const DocumentReading reading =
+          xyw::host::readDocument(bytes, allocator, fonts, xyw::host::checkedOptions(bytes.size()));
+      EXPECT_EQ(reading.violation, "");
       EXPECT_FALSE(reading.main.capped);
       EXPECT_EQ(allocator.liveBlocks(), 0u);
       EXPECT_EQ(allocator.badFrees(), 0);
@@ -121,7 +127,9 @@ TEST(AllocationSweep, StreamFailsAtAnyRead) {
       FontTable fonts;
       xyw::host::MemoryStream stream(bytes);
       stream.failReadsFrom(n);
-      const DocumentReading reading = xyw::host::readDocument(stream.stream(), allocator, fonts);
+      const DocumentReading reading = xyw::host::readDocument(
+          stream.stream(), allocator, fonts, xyw::host::checkedOptions(bytes.size()));
+      EXPECT_EQ(reading.violation, "");
       EXPECT_FALSE(reading.main.capped);
       EXPECT_EQ(allocator.liveBlocks(), 0u);
       EXPECT_EQ(allocator.badFrees(), 0);

@@ -153,6 +153,16 @@ XYW_EXPORT ReaderContext *XYW_CALL xywAllocateContext(uintptr_t fontCallbackData
 XYW_EXPORT int32_t XYW_CALL xywFreeContext(ReaderContext *context);
 XYW_EXPORT int32_t XYW_CALL xywInitDoc(ReaderContext *context, uint32_t reserved1,
                                        uint32_t reserved2, HostStream *stream);
+/* Appends tokens to buffer after the *length bytes it holds (at most
+ * XYW_OUTPUT_LIMIT; a call with more is refused) and stores the new length
+ * and the progress, 0 to 100, into *length and *percent. Returns 1; call
+ * again while the percentage is below 100. A call reads as much of the
+ * stream as its 4096-byte block takes, however few bytes each read gives.
+ * A damaged document: the call that meets the fault returns 1 below 100 per
+ * cent with every token before the faulty command (never a token of that
+ * command), and the next call returns 0. A call that returns 0 writes
+ * nothing the host may read and leaves *length and *percent as they were;
+ * every later call returns 0 too, until xywInitDoc. */
 XYW_EXPORT int32_t XYW_CALL xywFillBuffer(ReaderContext *context, uint8_t *buffer, uint32_t *length,
                                           uint32_t *percent, uint32_t reserved);
 XYW_EXPORT int32_t XYW_CALL xywOpenStream(ReaderContext *context, uint32_t mode, uint32_t number);

@@ -3,26 +3,12 @@
 #include <cstring>
 
 #include "commands/command_table.h"
-#include "reader/host.h"
-#include "scanner/window.h"
+#include "core/host.h"
+#include "core/window.h"
 
 namespace xyw {
 
 namespace {
-
-// appendArguments for the argument reader's runs: the usual short run,
-// with room for it and the terminator, is copied here without a call.
-inline bool appendRun(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_t count) {
-  Text &t = *ctx.text;
-  CommandGroup &c = t.cmd;
-  if (c.cmdArgs != nullptr && count < c.cmdArgsCapacity - c.cmdArgsLength) {
-    std::memcpy(c.cmdArgs + c.cmdArgsLength, bytes, count);
-    c.cmdArgsLength += count;
-    c.cmdArgs[c.cmdArgsLength] = '\0';
-    return true;
-  }
-  return appendArguments(ctx, bytes, count);
-}
 
 Collect failCollection(ReaderContext &ctx, FailureKind kind) {
   recordFailure(ctx, kind);
@@ -69,80 +55,49 @@ bool appendArguments(ReaderContext &ctx, const std::uint8_t *bytes, std::uint32_
 Collect collectArguments(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
-  const bool isTS = c.row->form == ArgumentForm::TabStops;
-  const bool isFM = c.row->form == ArgumentForm::OneByte;
-  const std::uint32_t maxFields = c.row->maxFields;
-  for (;;) {
-    if (c.tabCommaPending != 0) {
-      // A TS comma ended the last window: a capital letter after it ends
-      // the text before the comma, which has been consumed but not copied.
-      if (windowExhausted(t))
-        break;
-      c.tabCommaPending = 0;
-      c.boundaryPending = 0;
-      if (isCapital(*t.in)) {
-        t.cmd.argsContinued = 0;
-        return Collect::Done;
-      }
-      const std::uint8_t comma = ',';
-      if (!appendArguments(ctx, &comma, 1))
-        return failCollection(ctx, FailureKind::NoMemory);
-      c.afterCopiedByte = 1;
-    }
+  if (c.tabCommaPending != 0) {
+    // A TS comma ended the last window: a capital letter after it ends the
+    // text before the comma, which has been consumed but not copied.
     if (windowExhausted(t))
-      break;
-    const std::uint8_t b = *t.in;
-    if (c.afterCopiedByte != 0) {
-      // Each byte after a copied byte is looked at before it is copied.
-      c.afterCopiedByte = 0;
-      if (b == ',') {
-        ++c.fieldCount;
-        if (c.fieldCount < maxFields && isTS) {
-          if (windowLeft(t) == 1) {
-            consume(t);
-            c.tabCommaPending = 1;
-            c.boundaryPending = 1;
-            break;
-          }
-          if (isCapital(t.in[1]))
-            break;
-        }
-      }
-      if (isFM)
-        c.fieldCount = maxFields;
-    }
-    if (c.fieldCount >= maxFields)
-      break;
-    if (b == kEndOfFile || b == kCommandOpen || b == kCommandClose || b == ';')
-      break;
-    // Copy a run of bytes that need no look, or the one byte at hand.
-    std::uint32_t n = 1;
-    if (!isFM && b != ',') {
-      const std::uint32_t left = windowLeft(t);
-      while (n < left && !kArgumentStops.stop[t.in[n]])
-        ++n;
-    }
-    if (!appendRun(ctx, t.in, n))
+      return Collect::Pending;
+    c.tabCommaPending = 0;
+    c.boundaryPending = 0;
+    if (isCapital(*t.in))
+      return Collect::Done;
+    const std::uint8_t comma = ',';
+    if (!appendArguments(ctx, &comma, 1))
       return failCollection(ctx, FailureKind::NoMemory);
-    advance(t, n);
     c.afterCopiedByte = 1;
   }
-  if (windowExhausted(t)) {
-    t.cmd.argsContinued = 1;
+  ArgumentScan scan{c.fieldCount, c.afterCopiedByte != 0};
+  const std::uint8_t *stop = t.in;
+  const ArgumentsEnd how = scanArguments(*c.row, scan, stop, t.windowEnd);
+  // Every byte the rule passed is the text's.
+  if (!appendArguments(ctx, t.in, static_cast<std::uint32_t>(stop - t.in)))
+    return failCollection(ctx, FailureKind::NoMemory);
+  t.in = stop;
+  c.fieldCount = scan.fieldCount;
+  c.afterCopiedByte = scan.afterCopiedByte ? 1 : 0;
+  switch (how) {
+  case ArgumentsEnd::WindowEnd:
     return Collect::Pending;
+  case ArgumentsEnd::CommaAtWindowEnd:
+    consume(t);
+    c.tabCommaPending = 1;
+    c.boundaryPending = 1;
+    return Collect::Pending;
+  case ArgumentsEnd::Here:
+    break;
   }
   if (*t.in == kEndOfFile)
     return failCollection(ctx, FailureKind::CutCommand);
   if (*t.in == ';')
     consume(t);
-  t.cmd.argsContinued = 0;
   return Collect::Done;
 }
 
 void beginFootnoteText(ReaderContext &ctx) {
   Text &t = *ctx.text;
-  t.cmd.cmdState = 2;
-  t.cmd.argsContinued = 0;
   t.cmd.footnoteStart = inputOffset(t);
   t.cmd.footnoteDepth = 1;
 }
@@ -168,7 +123,6 @@ Collect collectFootnoteText(ReaderContext &ctx) {
         return failCollection(ctx, FailureKind::NoMemory);
       advance(t, n);
       t.cmd.footnoteDepth = depth;
-      t.cmd.argsContinued = 0;
       return Collect::Done;
     }
     depth = t.in[n] == kCommandOpen ? depth + 1 : depth - 1;
@@ -177,7 +131,6 @@ Collect collectFootnoteText(ReaderContext &ctx) {
     advance(t, n + 1);
   }
   t.cmd.footnoteDepth = depth;
-  t.cmd.argsContinued = 1;
   return Collect::Pending;
 }
 

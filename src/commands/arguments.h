@@ -10,8 +10,8 @@
 #endif
 
 #include "commands/command_table.h"
-#include "reader/context.h"
-#include "scanner/window.h"
+#include "core/context.h"
+#include "core/window.h"
 
 namespace xyw {
 
@@ -21,11 +21,9 @@ enum class Collect : std::uint8_t { Failed, Pending, Done };
 // begins is passed over by the caller).
 inline void beginArguments(ReaderContext &ctx) {
   CommandGroup &c = ctx.text->cmd;
-  c.cmdState = 2;
   c.fieldCount = 0;
   c.afterCopiedByte = 0;
   c.tabCommaPending = 0;
-  c.argsContinued = 0;
 }
 // Continues the general form until the text ends or the window runs out.
 Collect collectArguments(ReaderContext &ctx);
@@ -66,31 +64,50 @@ inline const std::uint8_t *argumentStop(const std::uint8_t *p, const std::uint8_
   return p;
 }
 
-// The end of the general form's text (of the row's kind) that begins at p,
-// when the bytes up to end hold all of it and the byte after it, as
-// collectArguments would take it in one window: the text is [p, result),
-// and a ";" at result goes with it. Null when end comes first, or the text
-// meets the end-of-file byte.
-inline const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::uint8_t *p,
-                                             const std::uint8_t *end) {
-  // collectArguments over one window, without the copy: every byte it
-  // passes is copied, so the text is the bytes from p to where it stops.
+// Where the general form's argument text stands: the commas that ended
+// fields so far, and whether the byte at hand follows a byte of the text.
+struct ArgumentScan {
+  std::uint32_t fieldCount = 0;
+  bool afterCopiedByte = false;
+};
+
+enum class ArgumentsEnd : std::uint8_t {
+  Here,             // the text ends at the byte reached (a ";" there goes with it)
+  WindowEnd,        // every byte up to the window's end is the text's
+  CommaAtWindowEnd, // so is every byte before the last, a TS comma the next byte decides
+};
+
+// The rule of where the general form's text (of the row's kind) ends, the
+// one account for the stepwise reader and the whole-item path: moves `at`
+// over the bytes up to `end` that belong to the text, from where `scan`
+// stands. A comma ends a field; past the row's fields, at 0x1A, 0xAE,
+// 0xAF or ";", the text ends; a TS comma before a capital letter ends it
+// too (the comma belongs to the next item); FM's text is one byte.
+inline ArgumentsEnd scanArguments(const CommandRow &row, ArgumentScan &scan,
+                                  const std::uint8_t *&at, const std::uint8_t *end) {
   const bool isTS = row.form == ArgumentForm::TabStops;
   const bool isFM = row.form == ArgumentForm::OneByte;
   const std::uint32_t maxFields = row.maxFields;
-  std::uint32_t fieldCount = 0;
-  bool afterCopiedByte = false;
+  std::uint32_t fieldCount = scan.fieldCount;
+  bool afterCopiedByte = scan.afterCopiedByte;
+  const std::uint8_t *p = at;
+  ArgumentsEnd how = ArgumentsEnd::Here;
   for (;;) {
-    if (p == end)
-      return nullptr;
+    if (p == end) {
+      how = ArgumentsEnd::WindowEnd;
+      break;
+    }
     const std::uint8_t b = *p;
     if (afterCopiedByte) {
+      // Each byte after a byte of the text is looked at before it is taken.
       afterCopiedByte = false;
       if (b == ',') {
         ++fieldCount;
         if (fieldCount < maxFields && isTS) {
-          if (end - p == 1)
-            return nullptr;
+          if (end - p == 1) {
+            how = ArgumentsEnd::CommaAtWindowEnd;
+            break;
+          }
           if (isCapital(p[1]))
             break;
         }
@@ -102,13 +119,30 @@ inline const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::u
       break;
     if (b == kEndOfFile || b == kCommandOpen || b == kCommandClose || b == ';')
       break;
+    // The byte, and the run after it of bytes that need no look.
     ++p;
     if (!isFM && b != ',')
       p = argumentStop(p, end);
     afterCopiedByte = true;
   }
-  return *p == kEndOfFile ? nullptr : p;
+  scan.fieldCount = fieldCount;
+  scan.afterCopiedByte = afterCopiedByte;
+  at = p;
+  return how;
 }
+
+// The end of the general form's text that begins at p, when the bytes up
+// to end hold all of it and the byte after it: the text is [p, result),
+// and a ";" at result goes with it. Null when end comes first, or the text
+// meets the end-of-file byte.
+inline const std::uint8_t *wholeArgumentsEnd(const CommandRow &row, const std::uint8_t *p,
+                                             const std::uint8_t *end) {
+  ArgumentScan scan;
+  if (scanArguments(row, scan, p, end) != ArgumentsEnd::Here || *p == kEndOfFile)
+    return nullptr;
+  return p;
+}
+
 // Starts and continues FN text, which runs to the 0xAF that balances the
 // command's opening 0xAE.
 void beginFootnoteText(ReaderContext &ctx);

@@ -5,8 +5,8 @@
 
 #include "commands/handlers.h"
 #include "commands/item_reader.h"
-#include "commands/mnemonics.h"
-#include "scanner/window.h"
+#include "core/window.h"
+#include "xywreader/mnemonics.h"
 
 namespace xyw {
 
@@ -93,7 +93,7 @@ constexpr bool inStrcmpOrder() {
 }
 static_assert(inStrcmpOrder(), "the command table must be in strcmp order");
 static_assert(std::ranges::equal(kCommandTable, kMnemonics, {}, &CommandRow::mnemonic),
-              "the table's mnemonics are exactly those of commands/mnemonics.h");
+              "the table's mnemonics are exactly those of xywreader/mnemonics.h");
 
 // The reader collects mnemonics of capital letters only.
 constexpr bool mnemonicsWellFormed() {
@@ -107,6 +107,11 @@ constexpr bool mnemonicsWellFormed() {
   return true;
 }
 static_assert(mnemonicsWellFormed(), "a mnemonic is one to three capital letters");
+
+inline constexpr std::uint32_t kMnemonicKeys = 27 * 27 * 27;
+constexpr std::uint32_t extendKey(std::uint32_t key, std::uint8_t capital) {
+  return key * 27 + static_cast<std::uint32_t>(capital - 'A' + 1);
+}
 
 constexpr std::uint32_t keyOf(std::string_view name) {
   std::uint32_t key = 0;
@@ -134,24 +139,6 @@ constexpr bool indexMatchesTable() {
 }
 static_assert(indexMatchesTable(), "every mnemonic has its own key");
 
-} // namespace
-
-const CommandRow &skipRow() { return kSkipRow; }
-
-const CommandRow *findCommand(const char *name, std::size_t length) {
-  // Longer names and anything but capital letters match no row.
-  if (length == 0 || length > 3)
-    return nullptr;
-  std::uint32_t key = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const auto letter = static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) - 'A';
-    if (letter >= 26)
-      return nullptr;
-    key = extendKey(key, static_cast<std::uint8_t>(name[i]));
-  }
-  return commandOfKey(key);
-}
-
 const CommandRow *commandOfKey(std::uint32_t key) {
   const std::uint8_t row = kRowOfKey.row[key];
   return row == 0 ? nullptr : &kCommandTable[row - 1u];
@@ -164,34 +151,43 @@ constexpr bool onlyCIsOneLetter() {
       return false;
   return true;
 }
-static_assert(onlyCIsOneLetter(), "matchMnemonic takes C as the only one-letter mnemonic");
+static_assert(onlyCIsOneLetter(), "scanMnemonic takes C as the only one-letter mnemonic");
 
-const std::uint8_t *matchMnemonic(const std::uint8_t *p, const std::uint8_t *end,
-                                  const CommandRow **row) {
+} // namespace
+
+const CommandRow &skipRow() { return kSkipRow; }
+
+std::span<const CommandRow> commandRows() { return kCommandTable; }
+
+const std::uint8_t *scanMnemonic(MnemonicScan &scan, const std::uint8_t *p, const std::uint8_t *end,
+                                 const CommandRow **row) {
   constexpr std::uint32_t kLoneC = extendKey(0, 'C');
   // Most mnemonics are two capitals, the first not C.
-  if (end - p >= 2 && isCapital(p[0]) && p[0] != 'C') {
+  if (scan.length == 0 && end - p >= 2 && isCapital(p[0]) && p[0] != 'C') {
     if (!isCapital(p[1])) {
       *row = nullptr;
       return p + 1;
     }
-    const std::uint8_t index = kRowOfKey.row[extendKey(extendKey(0, p[0]), p[1])];
-    if (index != 0) {
-      *row = &kCommandTable[index - 1u];
+    const CommandRow *two = commandOfKey(extendKey(extendKey(0, p[0]), p[1]));
+    if (two != nullptr) {
+      *row = two;
       return p + 2;
     }
   }
-  std::uint32_t key = 0;
-  std::uint32_t length = 0;
+  std::uint32_t key = scan.key;
+  std::uint32_t length = scan.length;
   for (;;) {
-    if (p == end)
+    if (p == end) {
+      scan.key = key;
+      scan.length = length;
       return nullptr;
+    }
     const std::uint8_t b = *p;
-    if (length == 1 && key == kLoneC && b >= '0' && b <= '9') {
+    if (length == 1 && key == kLoneC && isDigit(b)) {
       *row = commandOfKey(kLoneC);
       return p;
     }
-    if (b < 'A' || b > 'Z' || length == 29) {
+    if (!isCapital(b) || length == 29) {
       *row = nullptr;
       return p;
     }
@@ -202,8 +198,8 @@ const std::uint8_t *matchMnemonic(const std::uint8_t *p, const std::uint8_t *end
     key = extendKey(key, b);
     if (key == kLoneC)
       continue;
-    if (kRowOfKey.row[key] != 0) {
-      *row = &kCommandTable[kRowOfKey.row[key] - 1u];
+    if (const CommandRow *found = commandOfKey(key); found != nullptr) {
+      *row = found;
       return p;
     }
   }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "commands/item.h"
@@ -36,27 +37,26 @@ struct CommandRow {
 
 inline constexpr int kCommandCount = 61;
 
-// The row whose mnemonic is exactly the `length` bytes at `name`, or null.
-const CommandRow *findCommand(const char *name, std::size_t length);
+// The rows, in strcmp order of their mnemonics.
+std::span<const CommandRow> commandRows();
 
-// A mnemonic of one to three capital letters as a number: each letter 1 to
-// 26 in base 27, so that "C", "CO" and "COx" are distinct keys. The reader
-// extends the key letter by letter as it collects a mnemonic.
-inline constexpr std::uint32_t kMnemonicKeys = 27 * 27 * 27;
-constexpr std::uint32_t extendKey(std::uint32_t key, std::uint8_t capital) {
-  return key * 27 + static_cast<std::uint32_t>(capital - 'A' + 1);
-}
+// Where a mnemonic stands after some of its letters: the key of its first
+// three (each letter 1 to 26 in base 27, so that "C", "CO" and "COx" are
+// distinct) and how many it has.
+struct MnemonicScan {
+  std::uint32_t key = 0;
+  std::uint32_t length = 0;
+};
 
-// The row whose mnemonic has this key (below kMnemonicKeys), or null.
-const CommandRow *commandOfKey(std::uint32_t key);
-
-// The mnemonic at p as the command reader collects it: capital letters up
-// to the first that completes a row's mnemonic (a lone "C" only before a
-// digit, so that CO and CT are reached), at most 29. Returns the end of
-// its letters and sets *row (null when no row matched), or returns null
-// when the bytes up to end do not decide it.
-const std::uint8_t *matchMnemonic(const std::uint8_t *p, const std::uint8_t *end,
-                                  const CommandRow **row);
+// The mnemonic rule, the one account of where an item's mnemonic ends:
+// capital letters up to the first that completes a row's mnemonic (a lone
+// "C" only before a digit, so that CO and CT are reached), at most 29.
+// Takes the letters from p on, after those `scan` has taken: returns the
+// end of the mnemonic's letters and sets *row (null when no row matched),
+// or returns null when the bytes up to end do not decide it, all of them
+// letters, which `scan` has then taken.
+const std::uint8_t *scanMnemonic(MnemonicScan &scan, const std::uint8_t *p, const std::uint8_t *end,
+                                 const CommandRow **row);
 
 // The row of items that are passed over: unrecognised mnemonics, tab spans.
 const CommandRow &skipRow();

@@ -7,8 +7,8 @@
 #include "commands/handlers.h"
 #include "commands/styles.h"
 #include "commands/targets.h"
+#include "core/window.h"
 #include "platform/strings.h"
-#include "scanner/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 

@@ -35,8 +35,6 @@ constexpr DatePicture kDatePictures[] = {
 };
 static_assert(sizeof kDatePictures / sizeof kDatePictures[0] == 56);
 
-constexpr std::uint32_t kDateFieldSize = 80;
-
 } // namespace
 
 int handleDA(ReaderContext &ctx, const Item &item) {
@@ -52,7 +50,7 @@ int handleDA(ReaderContext &ctx, const Item &item) {
   }
   // The field is content: the formatting given before it comes first.
   flushPending(ctx);
-  writeFieldReference(ctx, XYW_REFERENCE_DATE, ctx.text->format.dateFormatCode, kDateFieldSize);
+  writeFieldReference(ctx, XYW_REFERENCE_DATE, ctx.text->format.dateFormatCode);
   return kDone;
 }
 

@@ -18,6 +18,14 @@
 //  3. Otherwise the digits are shifted by powers of two as an exact decimal
 //     (up to 800 digits and whether any nonzero digit was dropped), which
 //     decides every case.
+//
+// Why not fast_float (Debian's libfast-float-dev 3.9), tried behind this
+// same function: on x87 (the i686 DLL, the -m32 build) its fast path
+// multiplies an integer below 2^53 by an exact power of ten in double
+// arithmetic, which extended precision rounds twice: 3936687907322547e9
+// and about one in 5300 of such products come out a unit off (the tests
+// hold three of them). It also made the stripped DLL 133,646 bytes
+// instead of 124,430, the same 35 imports.
 
 namespace xyw {
 

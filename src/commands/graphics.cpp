@@ -4,7 +4,7 @@
 
 #include "commands/fields.h"
 #include "commands/handlers.h"
-#include "reader/host.h"
+#include "core/host.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 

@@ -2,8 +2,8 @@
 // range of the file, and the rest of the command passed over so that the
 // main text never shows it.
 #include "commands/handlers.h"
-#include "reader/host.h"
-#include "scanner/window.h"
+#include "core/host.h"
+#include "core/window.h"
 #include "tokens/writers.h"
 
 namespace xyw {

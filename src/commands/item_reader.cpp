@@ -1,11 +1,13 @@
 #include "commands/item_reader.h"
 
+#include <cstring>
+
 #include "commands/arguments.h"
 #include "commands/command_table.h"
 #include "commands/styles.h"
 #include "commands/targets.h"
+#include "core/window.h"
 #include "platform/bytes.h"
-#include "scanner/window.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -15,8 +17,7 @@ namespace {
 void clearName(CommandGroup &c) {
   c.cmdName[0] = '\0';
   c.nameLength = 0;
-  c.rowFound = 0;
-  c.loneC = 0;
+  c.mnemonicKey = 0;
 }
 
 // The clean-up after every item: name and argument text emptied, the
@@ -27,7 +28,6 @@ void endItem(ReaderContext &ctx) {
   clearName(c);
   clearArguments(ctx);
   c.skipNested = 0;
-  c.cmdState = 0;
   c.fieldCount = 0;
   c.afterCopiedByte = 0;
   c.tabCommaPending = 0;
@@ -43,63 +43,33 @@ void endCommand(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
   c.inCommand = 0;
-  c.cmdState = 0;
   c.step = CommandStep::ItemStart;
   if (c.inStyleDefinition != 0)
     finishStyleDefinition(ctx);
   c.inNoteFormat = 0;
 }
 
-// Appends capital letters to the mnemonic until a row matches. Returns
-// false when the window ran out before the mnemonic was decided.
+// Takes the mnemonic's letters from the window onto cmdName, by the
+// mnemonic rule (scanMnemonic). Returns false when the window ran out
+// before the mnemonic was decided: the next window goes on from there.
 bool collectMnemonic(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
-  const std::uint8_t *p = t.in;
-  const std::uint8_t *const end = t.windowEnd;
-  std::uint32_t length = c.nameLength;
-  // The key of the name so far: a name that goes on from the last window
-  // has its first letters in cmdName.
-  std::uint32_t key = 0;
-  for (std::uint32_t i = 0; i < length && i < 3; ++i)
-    key = extendKey(key, static_cast<std::uint8_t>(c.cmdName[i]));
-  bool loneC = c.loneC != 0;
+  MnemonicScan scan{c.mnemonicKey, c.nameLength};
   const CommandRow *row = nullptr;
-  for (;;) {
-    if (p == end) {
-      c.cmdName[length] = '\0';
-      c.nameLength = static_cast<std::uint8_t>(length);
-      c.loneC = loneC ? 1 : 0;
-      t.in = p;
-      return false;
-    }
-    const std::uint8_t b = *p;
-    if (loneC) {
-      // A lone "C" is looked up only before a digit, so that CO and CT
-      // are reached.
-      loneC = false;
-      if (isDigit(b) && (row = commandOfKey(key)) != nullptr)
-        break;
-    }
-    if (b == kEndOfFile || !isCapital(b) || length == 29)
-      break;
-    c.cmdName[length++] = static_cast<char>(b);
-    ++p;
-    if (length <= 3)
-      key = extendKey(key, b);
-    if (length == 1 && b == 'C') {
-      loneC = true;
-      continue;
-    }
-    if (length <= 3 && (row = commandOfKey(key)) != nullptr)
-      break;
+  const std::uint8_t *const from = t.in;
+  const std::uint8_t *const stop = scanMnemonic(scan, from, t.windowEnd, &row);
+  const std::uint8_t *const taken = stop != nullptr ? stop : t.windowEnd;
+  const auto count = static_cast<std::uint32_t>(taken - from);
+  std::memcpy(c.cmdName + c.nameLength, from, count);
+  c.nameLength = static_cast<std::uint8_t>(c.nameLength + count);
+  c.cmdName[c.nameLength] = '\0';
+  t.in = taken;
+  if (stop == nullptr) {
+    c.mnemonicKey = scan.key;
+    return false;
   }
-  c.cmdName[length] = '\0';
-  c.nameLength = static_cast<std::uint8_t>(length);
-  c.loneC = 0;
-  c.rowFound = row != nullptr ? 1 : 0;
   c.row = row != nullptr ? row : &skipRow();
-  t.in = p;
   return true;
 }
 
@@ -185,7 +155,8 @@ bool readWholeItem(ReaderContext &ctx) {
     return false;
   const std::uint8_t *const name = p;
   const CommandRow *found = nullptr;
-  const std::uint8_t *const nameEnd = matchMnemonic(p, end, &found);
+  MnemonicScan scan;
+  const std::uint8_t *const nameEnd = scanMnemonic(scan, p, end, &found);
   if (nameEnd == nullptr || nameEnd == end)
     return false;
   const CommandRow &row = found != nullptr ? *found : skipRow();
@@ -260,15 +231,6 @@ void resetCommandState(CommandGroup &c) {
   c.footnoteDepth = 1;
 }
 
-int lookupCommand(ReaderContext &ctx) {
-  Text &t = *ctx.text;
-  const CommandRow *row = findCommand(t.cmd.cmdName, t.cmd.nameLength);
-  if (row == nullptr)
-    return 0;
-  t.cmd.row = row;
-  return 1;
-}
-
 int skipCommand(ReaderContext &ctx, const Item &) {
   Text &t = *ctx.text;
   while (!windowExhausted(t)) {
@@ -292,7 +254,6 @@ namespace {
 int callHandler(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
-  c.cmdState = 3;
   int result = c.row->handler(ctx, currentItem(ctx, *c.row));
   if (result == kNeedInput) {
     // Only a handler that met the end of the window waits for more.
@@ -335,8 +296,10 @@ bool itemMayStart(ReaderContext &ctx) {
 int readItems(ReaderContext &ctx) {
   Text &t = *ctx.text;
   CommandGroup &c = t.cmd;
-  if (c.inCommand == 0)
+  if (c.inCommand == 0) {
     c.commandOffset = inputOffset(t);
+    c.outputAtStart = outputLength(ctx);
+  }
   c.inCommand = 1;
   // The usual case first: items whole in the window, one after another,
   // each read in one pass and handed to its handler. The steps below take
@@ -375,7 +338,6 @@ int readItems(ReaderContext &ctx) {
     case CommandStep::MnemonicStart:
       if (windowExhausted(t))
         return kDone;
-      c.cmdState = 1;
       if (*t.in == 0x09) {
         consume(t);
         c.boundaryPending = 1;

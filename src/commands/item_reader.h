@@ -16,10 +16,6 @@ namespace xyw {
 // call goes on where this one stopped.
 int readEmbeddedCommand(ReaderContext &ctx);
 
-// Searches the command table for cmdName; on a match sets the item's row
-// and returns 1, else returns 0.
-int lookupCommand(ReaderContext &ctx);
-
 // The handler of unrecognised items and of GB, GS and TM: passes over the
 // item's bytes up to the command's end or the next item.
 int skipCommand(ReaderContext &ctx, const Item &item);

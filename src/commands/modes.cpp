@@ -101,17 +101,6 @@ std::uint32_t &flagOf(CharGroup &chars, std::uint32_t bit) {
 
 } // namespace
 
-const ModeRow *findMode(const char *name) {
-  // Names of four or more characters match no row.
-  std::uint32_t packed = 0;
-  for (int i = 0; i < 4 && name[i] != '\0'; ++i) {
-    if (i == 3)
-      return nullptr;
-    packed |= static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-  }
-  return modeOfKey(packed);
-}
-
 void applyMode(ReaderContext &ctx, const ModeRow *row) {
   if (row == nullptr)
     return;

@@ -3,7 +3,7 @@
 // note section after the main text is the scanner's.
 #include "commands/handlers.h"
 #include "commands/item_reader.h"
-#include "reader/host.h"
+#include "core/host.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 

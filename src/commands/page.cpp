@@ -4,15 +4,13 @@
 
 #include "commands/fields.h"
 #include "commands/handlers.h"
-#include "scanner/window.h"
+#include "core/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 
 namespace xyw {
 
 namespace {
-
-constexpr std::uint32_t kPageNumberField = 20;
 
 // Reads `readings` fields and keeps the last one the text holds; only its
 // unit is checked. Returns kDone without a value for an empty text.
@@ -91,7 +89,7 @@ int handlePN(ReaderContext &ctx, const Item &) {
   Text &t = *ctx.text;
   flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER,
-                      static_cast<std::uint8_t>(t.format.page.pageNumberFormat), kPageNumberField);
+                      static_cast<std::uint8_t>(t.format.page.pageNumberFormat));
   return kDone;
 }
 
@@ -99,7 +97,7 @@ int handleFP(ReaderContext &ctx, const Item &) {
   Text &t = *ctx.text;
   flushPending(ctx);
   writeFieldReference(ctx, XYW_REFERENCE_PAGE_NUMBER_2,
-                      static_cast<std::uint8_t>(t.format.page.pageNumberFormat), kPageNumberField);
+                      static_cast<std::uint8_t>(t.format.page.pageNumberFormat));
   return kDone;
 }
 

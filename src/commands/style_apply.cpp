@@ -110,11 +110,4 @@ void applyStyle(ReaderContext &ctx, std::int32_t index) {
     writeColor(ctx, 1, r.colors.bgColor);
 }
 
-void setDefaultStyleTabs(ReaderContext &ctx) {
-  if (ctx.doc.styles == nullptr || ctx.text->format.currentStyle < 0 ||
-      static_cast<std::uint32_t>(ctx.text->format.currentStyle) >= ctx.doc.styleCapacity)
-    return;
-  setDefaultTabs(ctx.doc.styles[ctx.text->format.currentStyle].para);
-}
-
 } // namespace xyw

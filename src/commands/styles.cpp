@@ -8,7 +8,7 @@
 #include "commands/handlers.h"
 #include "commands/style_index.h"
 #include "commands/targets.h"
-#include "reader/host.h"
+#include "core/host.h"
 
 namespace xyw {
 

@@ -1,7 +1,7 @@
 // Styles: definition, lookup and application.
 #pragma once
 
-#include "reader/context.h"
+#include "core/context.h"
 
 namespace xyw {
 
@@ -11,9 +11,6 @@ void finishStyleDefinition(ReaderContext &ctx);
 // Merges the style at `index` into the formatting state and writes its
 // flagged groups as tokens. The caller has bounded the index.
 void applyStyle(ReaderContext &ctx, std::int32_t index);
-
-// Gives the record at currentStyle the default tab stops.
-void setDefaultStyleTabs(ReaderContext &ctx);
 
 // The index of the first defined style named `name`, or -1.
 std::int32_t findStyle(const ReaderContext &ctx, const char *name);

@@ -5,7 +5,7 @@
 #include "commands/fields.h"
 #include "commands/handlers.h"
 #include "commands/targets.h"
-#include "reader/host.h"
+#include "core/host.h"
 #include "tokens/writers.h"
 
 namespace xyw {

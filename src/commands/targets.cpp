@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "reader/host.h"
+#include "core/host.h"
 
 namespace xyw {
 

@@ -1,9 +1,10 @@
 // The seven entry points that the host reaches through its reader interface.
 #include <cstddef>
 
-#include "reader/context.h"
+#include "core/context.h"
 #include "reader/lifecycle.h"
 #include "scanner/fill_loop.h"
+#include "scanner/stages.h"
 
 // The ABI's byte offsets are those of a 32-bit build; on 64-bit every
 // four-byte slot is pointer-sized.
@@ -61,8 +62,7 @@ XYW_EXPORT std::int32_t XYW_CALL xywInitDoc(ReaderContext *context, std::uint32_
   context->stream = stream;
   // A new reading of the main text; the next fill call sets up the rest.
   context->text = &context->main;
-  context->main.stage = xyw::Stage::Start;
-  context->main.failure = xyw::Failure{};
+  xyw::bindReading(context->main);
   stream->seek(stream, 0, 2);
   context->main.input.streamLength = static_cast<std::int32_t>(stream->tell(stream));
   stream->seek(stream, 0, 0);

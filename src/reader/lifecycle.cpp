@@ -4,9 +4,10 @@
 #include <initializer_list>
 
 #include "commands/targets.h"
-#include "reader/host.h"
+#include "core/host.h"
 #include "scanner/fill_loop.h"
 #include "scanner/plain_runs.h"
+#include "scanner/stages.h"
 #include "tokens/formatting.h"
 
 namespace xyw {
@@ -66,7 +67,7 @@ bool startDocument(ReaderContext &ctx) {
   // would read as an empty document; it is refused instead.
   if (main.input.streamLength < 0) {
     recordFailure(ctx, FailureKind::StreamTooLong);
-    main.stage = Stage::Failed;
+    failText(main);
     return false;
   }
   // What an earlier document on the context left is released, and
@@ -78,14 +79,14 @@ bool startDocument(ReaderContext &ctx) {
   void *records = hostAlloc(ctx, kInitialStyles * sizeof(StyleRecord));
   if (records == nullptr) {
     recordFailure(ctx, FailureKind::NoMemory);
-    main.stage = Stage::Failed;
+    failText(main);
     return false;
   }
   ctx.doc.styles = static_cast<StyleRecord *>(records);
   ctx.doc.styleCapacity = kInitialStyles;
   std::memset(ctx.doc.styles, 0, kInitialStyles * sizeof(StyleRecord));
   setDocumentDefaults(ctx);
-  main.stage = Stage::Text;
+  beginText(main);
   return true;
 }
 

@@ -1,9 +1,10 @@
 // Headers and footers are read as sub-documents: the sub text starts with
 // the main text's formatting, and the input switches to it until the close
 // switches back. The main text keeps its own block and window meanwhile.
-#include "reader/host.h"
+#include "core/host.h"
 #include "reader/lifecycle.h"
 #include "scanner/fill_loop.h"
+#include "scanner/stages.h"
 
 namespace xyw {
 
@@ -21,7 +22,7 @@ int openSubStream(ReaderContext &ctx, std::int32_t number) {
   // A sub-document is a reading of its own: it starts sound and in the
   // formatting the main text has now, whatever another one did.
   sub.format = ctx.main.format;
-  sub.stage = Stage::Text;
+  beginSubText(sub);
   ctx.text = &sub;
   return 1;
 }

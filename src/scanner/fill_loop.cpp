@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "commands/item_reader.h"
+#include "core/window.h"
 #include "scanner/note_section.h"
 #include "scanner/plain_runs.h"
+#include "scanner/stages.h"
 #include "scanner/translate.h"
-#include "scanner/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 
@@ -95,8 +96,7 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
       // The plain run up to the stop is a Text token.
       flushOnce();
       const auto count = static_cast<std::uint32_t>(stop - p);
-      out[0] = XYW_TOKEN_TEXT;
-      out = storeU32(out + 1, count);
+      out = wire::Text::put(out, count);
       Stops::copy(out, p, count);
       out += count;
       p = stop;
@@ -106,16 +106,14 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
     const std::uint8_t b = *p;
     if (b == 0x09) {
       flushOnce();
-      out[0] = XYW_TOKEN_TAB;
-      out[1] = 0;
-      out += 2;
+      out = wire::Tab::put(out, std::uint8_t{0});
       ++p;
     } else if (b == 0x0D || b == 0x0A) {
       // A CR or LF ends the paragraph; one LF right after it belongs to it,
       // also when it comes with the next window.
-      *out++ = XYW_TOKEN_PARA_END;
+      out = wire::ParaEnd::put(out);
       if (t.format.page.pageBreakPending == 1) {
-        *out++ = XYW_TOKEN_PAGE_BREAK;
+        out = wire::PageBreak::put(out);
         t.format.page.pageBreakPending = 0;
       }
       ++p;
@@ -207,7 +205,7 @@ int takeText(ReaderContext &ctx) {
 
 // The byte rules over the current window, from `in` to its end. Sets
 // *ended when the scan met the end-of-file byte.
-int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
+int scanWindow(ReaderContext &ctx, bool *ended) {
   Text &t = *ctx.text;
   int result = 1;
   while (!windowExhausted(t) && result == 1 && !outputFull(ctx)) {
@@ -249,7 +247,6 @@ int scanWindow(ReaderContext &ctx, std::uint32_t *length, bool *ended) {
       continueTriple(ctx);
     }
   }
-  *length = outputLength(ctx);
   return result;
 }
 
@@ -298,30 +295,42 @@ int readBlock(ReaderContext &ctx) {
   HostStream *stream = ctx.stream;
   if (stream->seek(stream, static_cast<std::int32_t>(input.readOffset), 0) == 0)
     return recordFailure(ctx, FailureKind::StreamSeek);
-  std::uint32_t n = stream->read(stream, t.block, wanted);
-  if (n == 0)
-    return recordFailure(ctx, FailureKind::StreamRead);
-  if (n > wanted)
-    n = wanted; // a host that claims more than it was asked for
-  // A pipe or a network stream may give fewer bytes than asked: the window
-  // is then shorter, and the next call reads on from where this read ended.
+  // A pipe or a network stream may give fewer bytes than asked: the block
+  // is read on until it holds them all, so that the calls, their tokens and
+  // their percentages do not depend on where the host's reads end.
+  std::uint32_t got = 0;
+  while (got < wanted) {
+    std::uint32_t n = stream->read(stream, t.block + got, wanted - got);
+    if (n == 0) {
+      // The read at fault is the one at this offset.
+      input.readOffset += got;
+      return recordFailure(ctx, FailureKind::StreamRead);
+    }
+    if (n > wanted - got)
+      n = wanted - got; // a host that claims more than it was asked for
+    got += n;
+  }
   input.readOffset = stream->tell(stream);
-  input.bytesRead += static_cast<std::int32_t>(n);
-  input.bytesLeft -= static_cast<std::int32_t>(n);
-  t.blockDone = kBlockSize - n;
+  input.bytesRead += static_cast<std::int32_t>(got);
+  input.bytesLeft -= static_cast<std::int32_t>(got);
+  t.blockDone = kBlockSize - got;
   t.windowStart = t.block;
   return 1;
 }
 
-Scan scanText(ReaderContext &ctx, std::uint32_t *length) {
+Scan scanText(ReaderContext &ctx) {
   Text &t = *ctx.text;
   if (t.blockDone >= kBlockSize && readBlock(ctx) == 0)
-    return Scan::ReadFailed;
+    return Scan::Failed;
+  // What a command that an earlier call left open wrote is the host's
+  // already; this call's part of it begins here.
+  if (t.cmd.inCommand != 0)
+    t.cmd.outputAtStart = outputLength(ctx);
   // The window: what the block holds that earlier calls left.
   setWindow(t, t.windowStart, kBlockSize - t.blockDone);
   t.atTextEnd = 0;
   bool ended = false;
-  int result = scanWindow(ctx, length, &ended);
+  int result = scanWindow(ctx, &ended);
   t.blockDone += static_cast<std::uint32_t>(t.in - t.windowStart);
   const std::uint8_t *const next = t.in;
 
@@ -329,7 +338,7 @@ Scan scanText(ReaderContext &ctx, std::uint32_t *length) {
   if (result == 1 && !ended && streamDone && !outputFull(ctx)) {
     setWindow(t, kEndOfText, 1);
     t.atTextEnd = 1;
-    result = scanWindow(ctx, length, &ended);
+    result = scanWindow(ctx, &ended);
     t.atTextEnd = 0;
     // A construct that cannot end at the end of the text (FN text) fails.
     if (t.cmd.inCommand != 0)
@@ -338,66 +347,65 @@ Scan scanText(ReaderContext &ctx, std::uint32_t *length) {
   }
   // The next call's window starts where this one stopped.
   setWindow(t, next, 0);
-  if (result != 1)
+  if (result != 1) {
+    // Only commands fail here: what the faulty one wrote, whole tokens or
+    // not, is taken back, and the output ends with the step before it.
+    ctx.out = ctx.outStart + t.cmd.outputAtStart;
     return Scan::Failed;
+  }
   return ended ? Scan::Ended : Scan::More;
 }
 
 int fillLoop(ReaderContext &ctx, std::uint32_t *length, std::uint32_t *percent) {
   Text &t = *ctx.text;
+  const std::uint32_t held = outputLength(ctx);
   const auto report = [&](std::uint32_t progress) {
     if (progress < t.input.lastPercent)
       progress = t.input.lastPercent;
     t.input.lastPercent = progress;
     *percent = progress;
     *length = outputLength(ctx);
+    return 1;
   };
   // A reading that has failed stays failed: what follows the fault must not
-  // come out as if the document went on from there.
-  const auto fail = [&] {
-    t.stage = Stage::Failed;
-    return 0;
+  // come out as if the document went on from there. The call that meets
+  // the fault still gives the host what it wrote before the faulty step,
+  // below 100 per cent; the next call returns 0. A call that wrote nothing
+  // before the fault returns 0 at once, the length and percentage as given.
+  const auto fail = [&](std::uint32_t progress) {
+    failText(t);
+    if (outputLength(ctx) == held)
+      return 0;
+    return report(progress);
   };
   switch (t.stage) {
+  case Stage::Start: // the entry point sets the document up first
   case Stage::Failed:
     return 0;
   case Stage::Done:
-    report(100);
-    return 1;
-  case Stage::Start: // set up by the entry point before the first scan
+    return report(100);
   case Stage::Text:
-    switch (scanText(ctx, length)) {
-    case Scan::ReadFailed:
-      // Nothing of this call counts: the length stays as it was.
-      return fail();
+    switch (scanText(ctx)) {
     case Scan::Failed:
-      report(progressOf(t));
-      return fail();
+      return fail(progressOf(t));
     case Scan::More:
-      report(progressOf(t));
-      return 1;
+      return report(progressOf(t));
     case Scan::Ended:
       break;
     }
     // The note section follows the main text only.
-    if (&t != &ctx.main || ctx.doc.noteCount <= 0) {
-      t.stage = Stage::Done;
-      report(100);
-      return 1;
-    }
-    t.stage = Stage::BeforeNotes;
-    if (outputFull(ctx)) {
-      report(95);
-      return 1;
-    }
+    endText(t, &t == &ctx.main && ctx.doc.noteCount > 0);
+    if (t.stage == Stage::Done)
+      return report(100);
+    if (outputFull(ctx))
+      return report(95);
     [[fallthrough]];
   case Stage::BeforeNotes:
   case Stage::BetweenNotes:
-  case Stage::InNote: {
-    const int result = writeNoteSection(ctx, length);
-    report(t.stage == Stage::Done ? 100 : 95);
-    return result == 1 ? 1 : fail();
-  }
+  case Stage::InNote:
+    if (writeNoteSection(ctx) == Scan::Failed)
+      return fail(95);
+    return report(t.stage == Stage::Done ? 100 : 95);
   }
   return 0;
 }

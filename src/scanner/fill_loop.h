@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "reader/context.h"
+#include "core/context.h"
 
 namespace xyw {
 
@@ -15,16 +15,15 @@ int fillLoop(ReaderContext &ctx, std::uint32_t *length, std::uint32_t *percent);
 
 // How a scan of the current text ended.
 enum class Scan : std::uint8_t {
-  ReadFailed, // the host stream failed: nothing of the call counts
-  Failed,     // a step failed
-  More,       // the text goes on in a later call
-  Ended,      // the text is complete
+  Failed, // a step failed, its cause recorded; the output ends before it
+  More,   // the text goes on in a later call
+  Ended,  // the text is complete
 };
 
 // Scans the current text (the main text, a sub-document or a note's text)
-// from where it stopped: at most one block is read. Stores the bytes written
-// into *length (unless the read failed).
-Scan scanText(ReaderContext &ctx, std::uint32_t *length);
+// from where it stopped: at most one block is read. When a command fails,
+// the output is cut back to where that command began in this call.
+Scan scanText(ReaderContext &ctx);
 
 // Reads the next block of the current text; 0 when the host failed.
 int readBlock(ReaderContext &ctx);

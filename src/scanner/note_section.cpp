@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "scanner/fill_loop.h"
+#include "scanner/stages.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 
@@ -52,10 +53,9 @@ void applyNoteFormat(ReaderContext &ctx, std::uint32_t note) {
   flushCharacter(ctx);
 }
 
-int writeNoteSection(ReaderContext &ctx, std::uint32_t *length) {
+Scan writeNoteSection(ReaderContext &ctx) {
   Text &t = *ctx.text;
   Document &doc = ctx.doc;
-  int result = 1;
   if (t.stage == Stage::BeforeNotes) {
     // Also when the main text filled the last call's output: the call that
     // takes the section up begins with its separator.
@@ -63,19 +63,19 @@ int writeNoteSection(ReaderContext &ctx, std::uint32_t *length) {
     writeParaEnd(ctx);
     writeText(ctx, kSeparator, sizeof kSeparator - 1);
     doc.nextNote = 0;
-    t.stage = Stage::BetweenNotes;
+    beginNotes(t);
   }
   std::uint32_t i = doc.nextNote;
   for (;;) {
     if (t.stage == Stage::BetweenNotes) {
       // The count is read afresh: an FN inside a note's text adds a note.
       if (doc.notes == nullptr || i >= static_cast<std::uint32_t>(doc.noteCount)) {
-        t.stage = Stage::Done;
-        break;
+        endNotes(t);
+        return Scan::Ended;
       }
       if (outputFull(ctx)) {
         doc.nextNote = i;
-        break;
+        return Scan::More;
       }
       writeParaEnd(ctx);
       const NoteEntry note = doc.notes[i];
@@ -87,30 +87,21 @@ int writeNoteSection(ReaderContext &ctx, std::uint32_t *length) {
       writeDecimalText(ctx, static_cast<std::int32_t>(i + 1));
       writeText(ctx, ".", 1);
       writeParaEnd(ctx);
-      // After a note's text has failed, the later ones keep their numbers
-      // but not their texts.
-      if (result == 0) {
-        ++i;
-        continue;
-      }
       // The main text has ended: its input serves the note's text now.
       startText(t, note.start, static_cast<std::uint32_t>(note.length));
-      t.stage = Stage::InNote;
+      enterNote(t);
     }
-    const Scan scan = scanText(ctx, length);
-    if (scan == Scan::More) {
-      // Cut by the output limit or by the end of its block: the next call
-      // goes on inside this note's text.
+    const Scan scan = scanText(ctx);
+    if (scan != Scan::Ended) {
+      // Cut by the output limit or by the end of its block, the next call
+      // goes on inside this note's text; a failed text ends the section
+      // here, the notes after it unwritten.
       doc.nextNote = i;
-      break;
+      return scan;
     }
-    if (scan == Scan::Failed || scan == Scan::ReadFailed)
-      result = 0;
-    t.stage = Stage::BetweenNotes;
+    leaveNote(t);
     ++i;
   }
-  *length = outputLength(ctx);
-  return result;
 }
 
 } // namespace xyw

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/context.h"
 #include "platform/bytes.h"
-#include "reader/context.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #define XYW_X86 1

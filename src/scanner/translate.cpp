@@ -1,7 +1,7 @@
 #include "scanner/translate.h"
 
+#include "core/window.h"
 #include "scanner/charmaps.h"
-#include "scanner/window.h"
 #include "tokens/formatting.h"
 #include "tokens/writers.h"
 

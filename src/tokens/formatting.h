@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "reader/context.h"
+#include "core/context.h"
 
 namespace xyw {
 

@@ -1,35 +1,15 @@
 // Token writers: each writes one whole token at the output cursor and leaves
-// the cursor just after it. Integers are little-endian and unaligned.
+// the cursor just after it, in the token's form (xywreader/token_wire.h).
 #pragma once
 
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 
-#include "reader/context.h"
+#include "core/context.h"
+#include "xywreader/token_wire.h"
 
 namespace xyw {
-
-// Little-endian into p. Every writer stores through a local cursor and
-// sets ctx.out once: a byte stored through ctx.out itself could be ctx.out,
-// as far as the compiler knows, which would then be loaded again.
-inline std::uint8_t *storeU32(std::uint8_t *p, std::uint32_t value) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(p, &value, 4);
-  } else {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-    p[2] = static_cast<std::uint8_t>(value >> 16);
-    p[3] = static_cast<std::uint8_t>(value >> 24);
-  }
-  return p + 4;
-}
-
-inline std::uint8_t *storeU8(std::uint8_t *p, std::uint32_t value) {
-  *p = static_cast<std::uint8_t>(value);
-  return p + 1;
-}
 
 // Twips held as doubles become 32-bit integers by truncation toward zero.
 // Values beyond the 32-bit range (from hostile measurements) saturate
@@ -42,10 +22,6 @@ inline std::int32_t truncateToInt(double value) {
   if (value <= -2147483648.0)
     return -2147483647 - 1;
   return static_cast<std::int32_t>(value);
-}
-
-inline std::uint8_t *storeI32(std::uint8_t *p, double value) {
-  return storeU32(p, static_cast<std::uint32_t>(truncateToInt(value)));
 }
 
 inline std::uint32_t outputLength(const ReaderContext &ctx) {
@@ -64,15 +40,16 @@ inline void expectRoom([[maybe_unused]] const ReaderContext &ctx,
          "one step wrote more than XYW_MAX_STEP_OUTPUT bytes");
 }
 
+// Every token's bytes are those of its form in xywreader/token_wire.h;
+// a writer stores through a local cursor and sets ctx.out once (a byte
+// stored through ctx.out itself could be ctx.out, as far as the compiler
+// knows, which would then be loaded again).
 void writeText(ReaderContext &ctx, const void *bytes, std::uint32_t count);
 void writeParaEnd(ReaderContext &ctx);
-void writePageBreak(ReaderContext &ctx);
 void writeTab(ReaderContext &ctx);
 inline void writeAttribute(ReaderContext &ctx, std::uint32_t code) {
-  expectRoom(ctx, 5);
-  std::uint8_t *p = ctx.out;
-  *p = XYW_TOKEN_ATTRIBUTE;
-  ctx.out = storeU32(p + 1, code);
+  expectRoom(ctx, wire::Attribute::size);
+  ctx.out = wire::Attribute::put(ctx.out, code);
 }
 void writeFont(ReaderContext &ctx, std::uint32_t fontIndex, std::int32_t size);
 void writeColor(ReaderContext &ctx, std::uint32_t which, std::uint32_t color);
@@ -86,9 +63,8 @@ void writePageLayoutValues(ReaderContext &ctx, const std::int32_t values[6]);
 // Reference token of kind 0 or 1: a header or footer stream.
 void writeStreamReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t pages,
                           std::uint32_t number);
-// Reference token with a host-filled field of `fieldSize` bytes of 0x0B.
-void writeFieldReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t format,
-                         std::uint32_t fieldSize);
+// Reference token of kind 3, 4 or 5 with its host-filled field.
+void writeFieldReference(ReaderContext &ctx, std::uint8_t kind, std::uint8_t format);
 void writeColumnBreak(ReaderContext &ctx);
 // Columns token, start form: the measures and the spacing values of CT.
 void writeColumns(ReaderContext &ctx, const std::uint32_t *measures, std::uint32_t count,

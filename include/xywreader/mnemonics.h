@@ -2,7 +2,8 @@
 // everything outside the reader that must recognise an embedded command
 // (the content check of the host kit). The command table holds the same
 // names with their handlers, and checks at compile time that they are
-// exactly these.
+// exactly these. The header is the host kit's, like failure.h, and is not
+// installed.
 #pragma once
 
 #include <array>

@@ -1,12 +1,10 @@
-#include "reader/failure.h"
+#include "core/failure.h"
 
 #include <cstring>
 
-#include "reader/context.h"
+#include "core/context.h"
 
 namespace xyw {
-
-Failure readerFailure(const ReaderContext &ctx) { return ctx.text->failure; }
 
 int recordFailure(ReaderContext &ctx, FailureKind kind) {
   Failure &failure = ctx.text->failure;
@@ -27,7 +25,9 @@ int recordFailure(ReaderContext &ctx, FailureKind kind) {
   return 0;
 }
 
-const char *failureKindName(FailureKind kind) {
+namespace {
+
+const char *nameOf(FailureKind kind) {
   switch (kind) {
   case FailureKind::None:
     return "no failure";
@@ -53,4 +53,27 @@ const char *failureKindName(FailureKind kind) {
   return "unknown failure";
 }
 
+} // namespace
+
 } // namespace xyw
+
+extern "C" {
+
+XywFailure xywReaderFailure(const ReaderContext *context) {
+  XywFailure recorded{};
+  if (context == nullptr)
+    return recorded;
+  const xyw::Failure &failure = context->text->failure;
+  recorded.kind = static_cast<std::uint8_t>(failure.kind);
+  recorded.offset = failure.offset;
+  std::memcpy(recorded.mnemonic, failure.mnemonic, sizeof recorded.mnemonic);
+  return recorded;
+}
+
+const char *xywFailureKindName(std::uint32_t kind) {
+  if (kind > static_cast<std::uint32_t>(xyw::FailureKind::TooManyNotes))
+    return "unknown failure";
+  return xyw::nameOf(static_cast<xyw::FailureKind>(kind));
+}
+
+} // extern "C"

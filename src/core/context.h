@@ -21,7 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "reader/failure.h"
+#include "core/failure.h"
 #include "xywreader/xywreader.h"
 
 namespace xyw {
@@ -182,11 +182,9 @@ struct CommandGroup {
   std::uint32_t inNoteFormat;
   std::uint32_t skipNested;
   std::uint32_t boundaryPending;
-  std::uint32_t cmdState; // 0 between items, 1 mnemonic, 2 arguments, 3 handler
   CommandStep step;
   std::uint8_t nameLength;
-  std::uint8_t rowFound;        // the mnemonic matched a row
-  std::uint8_t loneC;           // "C" so far: the next byte decides (a digit, or CO, CT)
+  std::uint32_t mnemonicKey;    // the key of the mnemonic's letters so far (MnemonicScan)
   std::uint8_t afterCopiedByte; // the byte at `in` follows a copied argument byte
   std::uint8_t tabCommaPending; // a TS comma ended the last window, not yet copied
   std::uint8_t lastByte;        // the window's last byte, once consumed (see lastConsumed)
@@ -196,7 +194,7 @@ struct CommandGroup {
   Capture capture;             // C's capture of an outline level's suffix
   std::uint8_t prefixLength;   // LM's capture of an outline level's prefix
   std::uint32_t commandOffset; // file offset of the command's opening 0xAE
-  std::uint32_t argsContinued; // the item's argument text goes on from the last window
+  std::uint32_t outputAtStart; // output of this call before the command (a failing one is cut)
   std::uint32_t footnoteStart; // file offset of the FN text's first byte
   std::uint32_t footnoteDepth; // 0xAE/0xAF nesting inside FN text
 };
@@ -250,26 +248,25 @@ struct ScanCarry {
   std::uint8_t hexDigits[2]; // 0xFF marks a digit not yet read
 };
 
-// The stages of a text's reading.
+// The stages of a text's reading (every change is made in scanner/stages.h).
 //
-//   Start --first fill--> Text --end of text--> Done            (no notes)
-//                          |                  \-> BeforeNotes   (notes, output full)
-//                          |                  \-> BetweenNotes  (notes)
-//   BeforeNotes --separator--> BetweenNotes <--> InNote
-//   BetweenNotes --last note--> Done
+//   Start --first fill--> Text --end of text--> Done         (no notes)
+//                                   \---------> BeforeNotes  (notes)
+//   BeforeNotes --separator--> BetweenNotes --a note's heading--> InNote
+//   InNote --its text ends--> BetweenNotes --last note--> Done
 //   any stage --a failing step--> Failed
 //
-// A header or footer starts at Text (its document is initialised already)
-// and has no note section. Done and Failed stay until the next xywInitDoc
-// (or, for a sub-document, the next xywOpenStream).
+// xywInitDoc puts the main text at Start; a header or footer starts at
+// Text when it is opened (its document is set up already) and has no note
+// section. Done and Failed stay until then.
 enum class Stage : std::uint8_t {
   Start,        // bound by xywInitDoc: the next fill call sets up the document
   Text,         // scanning the text
-  BeforeNotes,  // the text has ended; the next call begins the note section
+  BeforeNotes,  // the text has ended; the note section begins (in the next call if full)
   BetweenNotes, // the note section goes on with note `nextNote`
   InNote,       // inside the text of note `nextNote`
   Done,         // 100 per cent reported: further calls write nothing
-  Failed,       // a call failed: further calls fail
+  Failed,       // a step failed: nothing more is written, further calls return 0
 };
 
 struct Text {

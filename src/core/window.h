@@ -6,20 +6,16 @@
 
 #include <cstdint>
 
-#include "reader/context.h"
+#include "core/context.h"
+#include "core/format_bytes.h"
 
 namespace xyw {
 
 inline std::uint32_t windowLeft(const Text &t) {
   return static_cast<std::uint32_t>(t.windowEnd - t.in);
 }
-inline std::uint32_t windowLeft(const ReaderContext &ctx) { return windowLeft(*ctx.text); }
 
 inline bool windowExhausted(const Text &t) { return t.in >= t.windowEnd; }
-inline bool windowExhausted(const ReaderContext &ctx) { return windowExhausted(*ctx.text); }
-
-// The byte at `in`; only while the window is not exhausted.
-inline std::uint8_t current(const ReaderContext &ctx) { return *ctx.text->in; }
 
 // Makes the `length` bytes at `start` the window, none of them consumed.
 inline void setWindow(Text &t, const std::uint8_t *start, std::uint32_t length) {
@@ -30,10 +26,8 @@ inline void setWindow(Text &t, const std::uint8_t *start, std::uint32_t length) 
 
 // Consumes n bytes of the window (n at most windowLeft).
 inline void advance(Text &t, std::uint32_t n) { t.in += n; }
-inline void advance(ReaderContext &ctx, std::uint32_t n) { advance(*ctx.text, n); }
 
 inline void consume(Text &t) { advance(t, 1); }
-inline void consume(ReaderContext &ctx) { advance(*ctx.text, 1); }
 
 // The byte consumed last: the one before `in`, or, at the start of a
 // window, the last byte of the window before, which the command reader
@@ -53,12 +47,5 @@ inline std::uint32_t inputOffset(const Text &t) {
   return t.input.readOffset - windowLeft(t);
 }
 inline std::uint32_t inputOffset(const ReaderContext &ctx) { return inputOffset(*ctx.text); }
-
-inline bool isCapital(std::uint8_t b) { return b >= 'A' && b <= 'Z'; }
-inline bool isDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
-
-inline constexpr std::uint8_t kCommandOpen = 0xAE;
-inline constexpr std::uint8_t kCommandClose = 0xAF;
-inline constexpr std::uint8_t kEndOfFile = 0x1A;
 
 } // namespace xyw
