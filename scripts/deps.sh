@@ -17,6 +17,8 @@
 #              check reads the results back with
 #   python     the Python module (pybind11, with pip and Debian's setuptools)
 #              and its pytest suite
+#   bench      the benchmark scripts of bench/ (hyperfine times commands,
+#              valgrind counts instructions); not part of ci
 #   ci         every group above: what .ci/run needs
 # Any other argument is taken as a package name.
 set -euo pipefail
@@ -36,6 +38,7 @@ python=(python3-dev pybind11-dev python3-pip python3-venv python3-setuptools pyt
   python3-pytest)
 # xyw docx and pdf run LibreOffice; its check reads the results back.
 office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils)
+bench=(hyperfine valgrind)
 
 ((${#} > 0)) || set -- build
 wanted=()
@@ -48,6 +51,7 @@ for arg in "$@"; do
     packaging) wanted+=("${packaging[@]}") ;;
     office) wanted+=("${office[@]}") ;;
     python) wanted+=("${python[@]}") ;;
+    bench) wanted+=("${bench[@]}") ;;
     browser) ;; # checked by what it runs, below
     ci)
       wanted+=("${build[@]}" "${i386[@]}" "${clang[@]}" "${windows[@]}" "${packaging[@]}"
