@@ -96,5 +96,46 @@ if [[ -f $pcdir/xywreader-librevenge.pc ]]; then
     fi
   done
   echo "librevenge hosts (CMake, pkg-config) read the letter against $prefix"
+
+  # docs/librevenge.md's program, built as it stands there the two ways it
+  # gives (its CMake lines, its pkg-config command line), reads the letter.
+  doc=$root/docs/librevenge.md
+  snippet() { awk -v fence="\`\`\`$1" '$0 == fence { on = 1; next } on && /^```/ { exit } on' "$doc"; }
+  mkdir -p "$work/doc-cmake" "$work/doc-pkgconfig"
+  snippet cpp >"$work/doc-cmake/app.cpp"
+  cp "$work/doc-cmake/app.cpp" "$work/doc-pkgconfig/app.cpp"
+  {
+    echo 'cmake_minimum_required(VERSION 3.25)'
+    echo 'project(doc_snippet CXX)'
+    echo 'add_executable(app app.cpp)'
+    echo 'target_compile_options(app PRIVATE -Wall -Wextra -Werror)'
+    snippet cmake
+    echo 'find_package(PkgConfig REQUIRED)'
+    echo 'pkg_check_modules(ODFGEN REQUIRED IMPORTED_TARGET libodfgen-0.1)'
+    echo 'target_link_libraries(app PRIVATE PkgConfig::ODFGEN)'
+  } >"$work/doc-cmake/CMakeLists.txt"
+  if ! { cmake -S "$work/doc-cmake" -B "$work/doc-cmake/build" -G Ninja \
+    -DCMAKE_PREFIX_PATH="$prefix" && cmake --build "$work/doc-cmake/build"; } \
+    >"$work/doc-cmake.log" 2>&1; then
+    cat "$work/doc-cmake.log" >&2
+    echo "error: docs/librevenge.md's program does not build through its CMake lines" >&2
+    exit 1
+  fi
+  command=$(snippet sh)
+  [[ $command == "c++ "*"app.cpp"* ]] || { echo "error: docs/librevenge.md has no c++ command line" >&2; exit 1; }
+  # shellcheck disable=SC2086 # the command line as the document writes it
+  if ! (cd "$work/doc-pkgconfig" && eval "$command -Wall -Wextra -Werror ${rpath[*]}") \
+    >"$work/doc-pkgconfig.log" 2>&1; then
+    cat "$work/doc-pkgconfig.log" >&2
+    echo "error: docs/librevenge.md's program does not build through its pkg-config line" >&2
+    exit 1
+  fi
+  for program in "$work/doc-cmake/build/app" "$work/doc-pkgconfig/a.out"; do
+    if ! (cd "$root/examples" && "$program") | grep -q 'A Letter of Thanks'; then
+      echo "error: docs/librevenge.md's program ($program) did not read the letter" >&2
+      exit 1
+    fi
+  done
+  echo "docs/librevenge.md's program builds both ways and reads the letter"
 fi
 echo "consumer hosts (CMake shared and static, pkg-config) read the examples against $prefix"

@@ -3,8 +3,9 @@
 # example, fixture and test document written as ODT and EPUB, opened by
 # LibreOffice and converted to text, DOCX and PDF (one soffice run per
 # format over all of them), its text and the properties of each case read
-# back with python3-odf and python3-docx; page 1 of a few examples as PNG
-# in build/office/pictures, kept as CI artefacts. About 15 seconds on a
+# back with python3-odf and python3-docx, words measured on the PDF pages;
+# every EPUB judged by EPUBCheck; page 1 of a few examples as PNG in
+# build/office/pictures, kept as CI artefacts. About 30 seconds on a
 # machine that has the packages.
 set -euo pipefail
 
@@ -13,7 +14,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 packages=()
 for p in cmake ninja-build g++ libcli11-dev nlohmann-json3-dev librevenge-dev libodfgen-dev \
-  libepubgen-dev libzip-dev libreoffice-writer-nogui python3-odf python3-docx poppler-utils; do
+  libepubgen-dev libzip-dev libreoffice-writer-nogui python3-odf python3-docx poppler-utils \
+  epubcheck fonts-dejavu-core; do
   dpkg -s "$p" >/dev/null 2>&1 || packages+=("$p")
 done
 if ((${#packages[@]} > 0)); then

@@ -122,8 +122,13 @@ public:
       return false;
     }
     revenge::ParseOptions options;
-    // EPUB has no date fields: the date they show is written as text.
-    options.datesAsText = format_ == OutputFormat::Epub;
+    // EPUB has no date fields: the date they show is written as text. So
+    // is a fixed date in DOCX and PDF: LibreOffice writes a fixed date as a
+    // locked DATE field in DOCX, and opening that DOCX it shows the day of
+    // opening in some pictures all the same (d Mmmm, yyyy).
+    options.datesAsText =
+        format_ == OutputFormat::Epub ||
+        (fixedDate_ && (format_ == OutputFormat::Docx || format_ == OutputFormat::Pdf));
     if (fixedDate_ || options.datesAsText)
       options.date =
           revenge::Date{render_.date.tm_year + 1900, render_.date.tm_mon + 1, render_.date.tm_mday};

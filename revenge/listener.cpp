@@ -64,6 +64,7 @@ void Listener::ensureParagraph(const ParagraphFormat &p) {
   t.pending = Break::None;
   t.paragraph = true;
   t.cellFilled = true;
+  t.afterCharacter = false;
 }
 
 void Listener::ensureSpan(const ParagraphFormat &p, const CharacterFormat &c) {
@@ -97,18 +98,39 @@ void Listener::insertText(const std::string &utf8, const ParagraphFormat &p,
   if (utf8.empty())
     return;
   ensureSpan(p, c);
-  out_.insertText(librevenge::RVNGString(utf8.c_str()));
+  // Every space that would be dropped as text (only one after a character
+  // other than a space is kept) goes as a space of its own.
+  Text &t = text();
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] != ' ') {
+      t.afterCharacter = true;
+      continue;
+    }
+    if (t.afterCharacter) {
+      t.afterCharacter = false;
+      continue;
+    }
+    if (i > from)
+      out_.insertText(librevenge::RVNGString(utf8.substr(from, i - from).c_str()));
+    out_.insertSpace();
+    from = i + 1;
+  }
+  if (from < utf8.size())
+    out_.insertText(librevenge::RVNGString(utf8.substr(from).c_str()));
 }
 
 void Listener::insertTab(const ParagraphFormat &p, const CharacterFormat &c) {
   ensureSpan(p, c);
   out_.insertTab();
+  text().afterCharacter = false;
 }
 
 void Listener::insertField(const RVNGPropertyList &field, const ParagraphFormat &p,
                            const CharacterFormat &c) {
   ensureSpan(p, c);
   out_.insertField(field);
+  text().afterCharacter = false;
 }
 
 void Listener::insertFrame(const RVNGPropertyList &frame, const RVNGPropertyList *image,
@@ -128,6 +150,7 @@ void Listener::insertFrame(const RVNGPropertyList &frame, const RVNGPropertyList
     out_.closeTextBox();
   }
   out_.closeFrame();
+  text().afterCharacter = false;
 }
 
 void Listener::endParagraph(const ParagraphFormat &p, const CharacterFormat &c) {
@@ -156,6 +179,7 @@ void Listener::closeFootnote() {
   closeText();
   texts_.pop_back();
   out_.closeFootnote();
+  text().afterCharacter = false;
 }
 
 void Listener::openSection(const RVNGPropertyList &properties) {

@@ -80,6 +80,10 @@ private:
     host::token::Table tableShape;
     int row = 0, column = 0;
     bool cellFilled = false; // a paragraph in the open cell
+    // The paragraph's last content is a character other than a space, so
+    // that one space may follow as text: a space at a paragraph's start,
+    // after a tab, a field or another space is dropped as text.
+    bool afterCharacter = false;
   };
 
   Text &text() { return texts_.back(); }

@@ -52,6 +52,11 @@ bool isContent(const Token &t) {
   return t.is<tk::Text>() || t.is<tk::Tab>() || t.is<tk::ParaEnd>() || t.is<tk::Graphic>();
 }
 
+// Content that fixes its page's layout: an empty paragraph does not, so
+// that page commands on a line of their own before the text still set the
+// page the text is on.
+bool fixesLayout(const Token &t) { return isContent(t) && !t.is<tk::ParaEnd>(); }
+
 bool startsColumns(const tk::Columns &c) { return !c.end && !c.measures.empty(); }
 bool startsTable(const tk::Table &t) {
   return t.form == tk::Table::Form::Definition && !t.widths.empty();
@@ -138,7 +143,7 @@ private:
         inColumns = startsColumns(t.as<tk::Columns>());
       else if (t.is<tk::Table>() && t.as<tk::Table>().form != tk::Table::Form::Break)
         inTable = startsTable(t.as<tk::Table>());
-      if (isContent(t) && !pages.back().layout)
+      if (fixesLayout(t) && !pages.back().layout)
         pages.back().layout = format.layout;
       if (t.is<tk::PageBreak>() && !inTable) {
         closePage();

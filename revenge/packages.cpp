@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <libepubgen/libepubgen.h>
@@ -37,21 +38,51 @@ private:
   XmlWriter xml_;
 };
 
-// The files libepubgen writes, in the order it opens them.
+// The generic family to fall back on for a font a reading system may not
+// have (libepubgen names the font alone): letters all as wide stay so, so
+// that what is drawn with characters and spaces keeps its shape.
+std::string genericFamily(std::string name) {
+  for (char &c : name)
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const auto has = [&](const char *part) { return name.find(part) != std::string::npos; };
+  if (has("courier") || has("mono") || has("linedraw"))
+    return ", monospace";
+  if (has("arial") || has("helvetica") || has("sans") || has("verdana"))
+    return ", sans-serif";
+  return ", serif";
+}
+
+// The files libepubgen writes, in the order it opens them. Each XHTML
+// file's head gets the book's title, which libepubgen leaves out (reading
+// systems show it, and a head without one is a fault to EPUB's checkers).
 class EpubFiles final : public libepubgen::EPUBPackage {
 public:
+  explicit EpubFiles(std::string title) : title_(std::move(title)) {}
+
   void openXMLFile(const char *name) override {
     open(name);
     xml_ = std::make_unique<XmlWriter>(false);
     xml_->declaration();
+    const std::size_t length = std::strlen(name);
+    // An NCX file has a head of its own, without a title.
+    headTitled_ = length < 6 || std::strcmp(name + length - 6, ".xhtml") != 0;
   }
   void openElement(const char *name, const librevenge::RVNGPropertyList &attributes) override {
-    if (xml_)
-      xml_->startElement(name, attributes);
+    if (!xml_)
+      return;
+    xml_->startElement(name, attributes);
+    headTitled_ = headTitled_ || std::strcmp(name, "title") == 0;
   }
   void closeElement(const char *name) override {
-    if (xml_)
-      xml_->endElement(name);
+    if (!xml_)
+      return;
+    if (std::strcmp(name, "head") == 0 && !headTitled_) {
+      xml_->startElement("title", librevenge::RVNGPropertyList());
+      xml_->characters(title_.c_str());
+      xml_->endElement("title");
+      headTitled_ = true;
+    }
+    xml_->endElement(name);
   }
   void insertCharacters(const librevenge::RVNGString &text) override {
     if (xml_)
@@ -77,6 +108,8 @@ public:
       css += i.key();
       css += ": ";
       css += i()->getStr().cstr();
+      if (std::strcmp(i.key(), "font-family") == 0)
+        css += genericFamily(i()->getStr().cstr());
       css += ";\n";
     }
     css += "}\n";
@@ -115,6 +148,8 @@ private:
 
   std::vector<ZipEntry> files_;
   std::unique_ptr<XmlWriter> xml_;
+  std::string title_;
+  bool headTitled_ = false;
 };
 
 // libepubgen takes the metadata only once the document has started (it
@@ -256,7 +291,8 @@ ParseResult writeEpub(librevenge::RVNGInputStream &input, const ParseOptions &op
                       std::string &package) {
   package.clear();
   try {
-    EpubFiles files;
+    // libepubgen's own title for a book without one.
+    EpubFiles files(options.title.empty() ? "Unknown Title" : options.title);
     ParseResult result;
     {
       libepubgen::EPUBTextGenerator generator(&files, 30);

@@ -36,8 +36,10 @@ packaging=(pkgconf dpkg-dev file)
 # virtual environment.
 python=(python3-dev pybind11-dev python3-pip python3-venv python3-setuptools python3-wheel
   python3-pytest)
-# xyw docx and pdf run LibreOffice; its check reads the results back.
-office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils)
+# xyw docx and pdf run LibreOffice; its check reads the results back, has
+# EPUBCheck judge the books, and measures words on PDF pages set in DejaVu
+# Sans Mono (what LibreOffice takes for Courier New, line characters too).
+office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils epubcheck fonts-dejavu-core)
 bench=(hyperfine valgrind)
 
 ((${#} > 0)) || set -- build

@@ -123,6 +123,21 @@ TEST(OfficeCli, EpubListsItsContentAndLinksNotesBothWays) {
   const Entry *opf = find(es, "OEBPS/content.opf");
   ASSERT_NE(opf, nullptr);
   EXPECT_NE(opf->data.find("<dc:title>letter.xyw</dc:title>"), std::string::npos) << opf->data;
+  // Every XHTML file has the book's title in its head; the NCX's head has
+  // no place for one.
+  for (const Entry &e : es) {
+    const bool isXhtml = e.name.size() > 6 && e.name.compare(e.name.size() - 6, 6, ".xhtml") == 0;
+    if (isXhtml || e.name.find(".ncx") != std::string::npos) {
+      EXPECT_EQ(e.data.find("<title>letter.xyw</title></head>") != std::string::npos, isXhtml)
+          << e.name << "\n"
+          << e.data;
+    }
+  }
+  // A font falls back on its generic family, monospace for Courier New.
+  const Entry *css = find(es, "OEBPS/styles/stylesheet.css");
+  ASSERT_NE(css, nullptr);
+  EXPECT_NE(css->data.find("font-family: 'Courier New', monospace;"), std::string::npos)
+      << css->data;
   std::string xhtml;
   for (const Entry &e : es) {
     if (e.name.size() > 6 && e.name.compare(e.name.size() - 6, 6, ".xhtml") == 0 &&
@@ -236,6 +251,53 @@ TEST(OfficeCli, ASignalEndsLibreOfficeWithTheTool) {
     if (!gone)
       ::kill(office, SIGKILL);
     EXPECT_FALSE(fs::exists(output));
+  }
+}
+
+// With --date a date is text in DOCX and PDF (LibreOffice opens some
+// locked DOCX date fields as today's date); ODT keeps it a fixed field, and
+// without --date every format has a live one. A stand-in soffice hands the
+// ODT it is given back as the converted file, which shows what went to
+// LibreOffice.
+TEST(OfficeCli, AFixedDateIsTextInDocxAndPdf) {
+  REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "dated.xyw", doc("Dated {DAm/d/yy}.\r\n\x1a"));
+  fs::create_directory(s / "bin");
+  writeFile(s / "bin" / "soffice",
+            "#!/bin/sh\n"
+            "while [ $# -gt 1 ]; do\n"
+            "  case $1 in --outdir) out=$2; shift ;; --convert-to) format=${2%%:*}; shift ;; esac\n"
+            "  shift\n"
+            "done\n"
+            "mkdir -p \"$out\" && cp \"$1\" \"$out/document.$format\"\n");
+  fs::permissions(s / "bin" / "soffice", fs::perms::owner_all);
+  const std::string path = "PATH=" + quote((s / "bin").string() + ":/usr/bin:/bin");
+  const struct Case {
+    const char *format, *date;
+    bool text; // the date as text, else a field
+    bool fixed;
+  } cases[] = {
+      {"docx", "--date 2024-03-05", true, false},
+      {"pdf", "--date 2024-03-05", true, false},
+      {"odt", "--date 2024-03-05", false, true},
+      {"docx", "", false, false},
+      {"pdf", "", false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.date);
+    const fs::path out = s / (std::string("out.") + c.format);
+    fs::remove(out);
+    const ToolRun run = xyw(std::string(c.format) + " " + c.date + " " +
+                                quote((s / "dated.xyw").string()) + " -o " + quote(out.string()),
+                            s, path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Entry> es = entries(readFile(out));
+    const Entry *content = find(es, "content.xml");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->data.find("<text:date") == std::string::npos, c.text) << content->data;
+    EXPECT_EQ(content->data.find("Dated 3/5/24.") != std::string::npos, c.text);
+    EXPECT_EQ(content->data.find("text:fixed=\"true\"") != std::string::npos, c.fixed);
   }
 }
 

@@ -3,6 +3,7 @@
 // as ODF properties; detection; failures that make no call at all.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -131,6 +132,16 @@ TEST(RevengeParse, FormattingBecomesOdfProperties) {
        "Wide",
        {"fo:page-width=14in", "fo:page-height=8.5in", "fo:margin-left=1.5in", "fo:margin-right=1in",
         "fo:margin-top=0.5in", "fo:margin-bottom=0.75in", "style:print-orientation=landscape"}},
+      {"page set-up on a line of its own",
+       "{PW8.27IN}{PL11.69IN}{TP0.75IN}\r\nA4 text",
+       "openPageSpan",
+       "A4 text",
+       {"fo:page-width=8.2694in", "fo:page-height=11.6896in", "fo:margin-top=0.75in"}},
+      {"a later page's set-up on a line of its own",
+       "One{PG}\r\n{PW14IN}{PL8.5IN}\r\n\r\nTwo",
+       "openPageSpan",
+       "Two",
+       {"fo:page-width=14in", "fo:page-height=8.5in", "style:print-orientation=landscape"}},
       {"default page",
        "Letter",
        "openPageSpan",
@@ -174,6 +185,57 @@ TEST(RevengeParse, FormattingBecomesOdfProperties) {
     const std::string call = before(run.recorder, c.call, c.text);
     for (const std::string &item : c.items)
       EXPECT_TRUE(has(call, item)) << item << "\n in: " << call << "\n" << run.recorder.joined();
+  }
+}
+
+// Generators drop a space at a paragraph's start, after a tab or a field,
+// and after another space (ODF's rule): each such space is a space of its
+// own, and every other stays in the text.
+TEST(RevengeParse, EverySpaceIsKept) {
+  const struct Case {
+    const char *what;
+    std::string document;
+    std::vector<std::string> calls; // insertText, insertSpace and insertTab, field and note
+  } cases[] = {
+      {"single spaces stay in the text", "One two three", {"insertText One two three"}},
+      {"a run of spaces",
+       "a  --   b",
+       {"insertText a ", "insertSpace", "insertText -- ", "insertSpace", "insertSpace",
+        "insertText b"}},
+      {"leading spaces",
+       "   lead",
+       {"insertSpace", "insertSpace", "insertSpace", "insertText lead"}},
+      {"an all-space paragraph", "  ", {"insertSpace", "insertSpace"}},
+      {"trailing spaces", "end  ", {"insertText end ", "insertSpace"}},
+      {"spaces after a tab",
+       "a\t  b",
+       {"insertText a", "insertTab", "insertSpace", "insertSpace", "insertText b"}},
+      {"a run across a change of span",
+       "{MDBO}bold {MDNM} plain",
+       {"insertText bold ", "insertSpace", "insertText plain"}},
+      {"a space after a field", "{PN} page", {"insertField", "insertSpace", "insertText page"}},
+      {"a space after a note",
+       "Text{FN1Note} after",
+       {"insertText Text", "openFootnote", "insertText Note", "closeFootnote", "insertSpace",
+        "insertText after"}},
+      {"box drawing, a text of its own for each line character",
+       "\xb3  A \xb3",
+       {"insertText \xe2\x94\x82", "insertText  ", "insertSpace", "insertText A ",
+        "insertText \xe2\x94\x82"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Parsed run = parseBytes(doc(c.document + "\r\n\x1a"));
+    ASSERT_TRUE(run.result) << run.result.message;
+    EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+    std::vector<std::string> got;
+    for (const std::string &call : run.recorder.calls)
+      for (const char *name : {"insertText", "insertSpace", "insertTab", "insertField",
+                               "openFootnote", "closeFootnote"})
+        if (call.compare(0, std::strlen(name), name) == 0 &&
+            (call.size() == std::strlen(name) || call[std::strlen(name)] == ' '))
+          got.push_back(call.compare(0, 10, "insertText") == 0 ? call : name);
+    EXPECT_EQ(got, c.calls) << run.recorder.joined();
   }
 }
 

@@ -139,6 +139,8 @@ void Recorder::insertTab() {
 void Recorder::insertSpace() {
   log("insertSpace");
   text += " ";
+  if (!innermost({Open::Span}))
+    violations.push_back("insertSpace outside a span");
 }
 void Recorder::insertText(const librevenge::RVNGString &t) {
   log(std::string("insertText ") + t.cstr());

@@ -11,8 +11,11 @@ CR LF.
 Run as a script it writes the documents: python3 tests/office/cases.py DIR
 """
 import re
+import subprocess
 import sys
+import tempfile
 import zipfile
+from html import unescape
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent.parent / "scripts"))
@@ -434,10 +437,208 @@ class Fields:
         assert "3/5/24" in docx_paragraph(doc, "Page").text
 
 
+# ---- what a person sees: PDF pages, LibreOffice's text, EPUB paragraphs
+
+def lo_text(odt_path):
+    """LibreOffice's text of an ODT of the check (its conversion to text),
+    one line a paragraph."""
+    txt = Path(odt_path).parent.parent / "lo-txt" / (Path(odt_path).stem + ".txt")
+    return txt.read_text(encoding="utf-8").lstrip("\ufeff").splitlines()
+
+
+def pdf_lines(path):
+    """The words of a PDF's first page by line, top to bottom: each line a
+    list of (xMin, xMax, word), left to right."""
+    out = subprocess.run(["pdftotext", "-bbox", "-f", "1", "-l", "1", str(path), "-"],
+                         capture_output=True, text=True, check=True).stdout
+    lines = {}
+    for m in re.finditer(r'<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" '
+                         r'yMax="[0-9.]+">([^<]*)</word>', out):
+        lines.setdefault(round(float(m.group(2))), []).append(
+            (float(m.group(1)), float(m.group(3)), unescape(m.group(4))))
+    return [sorted(words) for _, words in sorted(lines.items())]
+
+
+def pdf_page_sizes(path):
+    """Each page's (width, height) in inches."""
+    out = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", str(path)], capture_output=True,
+                         text=True, check=True).stdout
+    return [(float(w) / 72, float(h) / 72)
+            for w, h in re.findall(r"(?m)^Page +\d+ size: +([0-9.]+) x ([0-9.]+) pts", out)]
+
+
+def libreoffice_pdf(path):
+    """The PDF LibreOffice makes of a file it opens, beside it."""
+    path = Path(path)
+    out = path.parent / (path.stem + "-opened")
+    with tempfile.TemporaryDirectory() as profile:
+        subprocess.run(["soffice", f"-env:UserInstallation={Path(profile).as_uri()}", "--headless",
+                        "--norestore", "--convert-to", "pdf", "--outdir", str(out), str(path)],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=300)
+    return out / (path.stem + ".pdf")
+
+
+def on_character_grid(path, lines):
+    """Each of `lines` (monospaced, no tabs) stands on the PDF's first page
+    with every word at its own column: no space lost or gained, so that a
+    box drawn with line characters stays a rectangle."""
+    found = pdf_lines(path)
+    rows = []
+    for line in lines:
+        words = line.split()
+        row = next((r for r in found if [w for _, _, w in r] == words), None)
+        assert row is not None, f"no line of the PDF reads {words}; lines: " + \
+            repr([[w for _, _, w in r] for r in found])[:200]
+        rows.append((line, row))
+    widest = max(rows, key=lambda r: len(r[1][0][2]))[1][0]
+    width = (widest[1] - widest[0]) / len(widest[2])
+    left = min(row[0][0] - line.index(row[0][2]) * width for line, row in rows)
+    for line, row in rows:
+        column = 0
+        for x0, x1, word in row:
+            column = line.index(word, column)
+            for got, want in ((x0, left + column * width), (x1, left + (column + len(word)) * width)):
+                assert abs(got - want) < width / 4, \
+                    f"{word!r} of {line!r} at {got:.1f}pt, not at column {column} ({want:.1f}pt)"
+            column += len(word)
+
+
+def epub_paragraphs(path):
+    """The text of each paragraph of an EPUB as a reading system shows it:
+    runs of spaces, tabs and line ends as one space, none at the ends, a
+    no-break space as a space."""
+    texts = []
+    with zipfile.ZipFile(path) as z:
+        for name in sorted(n for n in z.namelist() if "/sections/" in n and n.endswith(".xhtml")):
+            for p in re.findall(r"<p\b[^>]*>(.*?)</p>", z.read(name).decode("utf-8"), re.S):
+                text = unescape(re.sub(r"<[^>]+>", "", p))
+                texts.append(re.sub(r"[ \t\r\n]+", " ", text).strip(" ").replace("\xa0", " "))
+    return texts
+
+
+def docx_spaces_preserved(path):
+    """Every w:t whose text begins or ends with a space says to keep it
+    (Word drops those spaces otherwise)."""
+    from xml.etree import ElementTree
+    root = ElementTree.fromstring(docx_part(path, "word/document.xml"))
+    for t in root.iter(W + "t"):
+        if t.text and t.text != t.text.strip(" "):
+            assert t.get("{http://www.w3.org/XML/1998/namespace}space") == "preserve", t.text
+
+
+# A box drawn with line characters and spaces, words with runs of spaces
+# between them, leading spaces, spaces after a tab: in Courier New, one
+# column a character.
+BOX = ["┌──────────────────────┐",
+       "│  PAPER AND BOARD     │",
+       "│   --  two  --        │",
+       "├─────────┬────────────┤",
+       "│ 1001    │  Bond      │",
+       "└─────────┴────────────┘"]
+SPACED = BOX + ["   three leading spaces", "a  --  b   c"]
+AFTER_TAB = "Tab\t  two spaces after a tab"
+
+
+@case("spaces", "«UFCourier New»" + SPACED[0], *SPACED[1:], AFTER_TAB)
+class Spaces:
+    def odt(doc, path):
+        assert lo_text(path) == SPACED + [AFTER_TAB], lo_text(path)
+
+    def docx(doc, path):
+        texts = [p.text for p in doc.paragraphs]
+        assert texts == SPACED + [AFTER_TAB], texts
+        docx_spaces_preserved(path)
+
+    def pdf(path):
+        on_character_grid(path, SPACED)
+
+    def docx_pdf(path):
+        on_character_grid(path, SPACED)
+
+    def epub(path):
+        texts = epub_paragraphs(path)
+        assert texts[:len(SPACED)] == SPACED, texts
+        # libepubgen shows a tab as spaces of its own.
+        before, after = AFTER_TAB.split("\t")
+        assert texts[len(SPACED)].startswith(before) and texts[len(SPACED)].endswith(after), texts
+        # In a reading system without Courier New, a monospaced font all the same.
+        with zipfile.ZipFile(path) as z:
+            css = z.read("OEBPS/styles/stylesheet.css").decode("utf-8")
+        families = re.findall(r"font-family: ([^;]*);", css)
+        assert families and all(f == "'Courier New', monospace" for f in families), families
+
+
+@case("page set-up on a line of its own", "«PW8.27IN»«PL11.69IN»«TP0.75IN»",
+      "Portrait A4 page«PG»", "«PW11.69IN»«PL8.27IN»", "Landscape A4 page")
+class PageSetupOnItsOwnLine:
+    PAGES = [(8.27, 11.69), (11.69, 8.27)]
+
+    def odt(doc, path):
+        for text, (width, height) in zip(["Portrait A4", "Landscape A4"], PageSetupOnItsOwnLine.PAGES):
+            props, _ = page_layout(doc, text)
+            got = (inches(props["page-width"]), inches(props["page-height"]),
+                   inches(props["margin-top"]))
+            assert close(got[0], width) and close(got[1], height) and close(got[2], 0.75), (text, props)
+
+    def docx(doc, path):
+        got = [(emu_inches(s.page_width), emu_inches(s.page_height), emu_inches(s.top_margin))
+               for s in doc.sections]
+        assert len(got) == 2, got
+        for (width, height, top), (w, h) in zip(got, PageSetupOnItsOwnLine.PAGES):
+            assert close(width, w) and close(height, h) and close(top, 0.75), got
+
+    def pdf(path):
+        got = pdf_page_sizes(path)
+        assert len(got) == 2 and all(close(a, b, 0.02) for page, want in zip(got, PageSetupOnItsOwnLine.PAGES)
+                                     for a, b in zip(page, want)), got
+
+
+# ---- documents the tool itself converts to DOCX or PDF (xyw docx, xyw
+# pdf, which run LibreOffice): (document, command, options, check of the
+# file written)
+
+TOOL_CASES = {}
+DATED = "Dated 3/5/24 and 5 March, 2024."
+
+
+def tool_case(name, command, options, *paragraphs):
+    def register(check):
+        TOOL_CASES[name] = (document(*paragraphs), command, options, check)
+        return check
+    return register
+
+
+@tool_case("a fixed date in DOCX", "docx", ["--date", "2024-03-05"],
+           "Dated «DAm/d/yy» and «DAd Mmmm, yyyy».")
+def fixed_date_in_docx(path):
+    # Text: LibreOffice opens a locked DATE field of this picture (d MMMM,
+    # yyyy) as the day of opening.
+    xml = docx_part(path, "word/document.xml")
+    assert "DATE" not in xml and "fldChar" not in xml, xml
+    assert docx_paragraph(docx_load(path), "Dated").text == DATED
+    # And so LibreOffice shows it, opening the DOCX.
+    words = [w for line in pdf_lines(libreoffice_pdf(path)) for _, _, w in line]
+    assert " ".join(words) == DATED, words
+
+
+@tool_case("a live date in DOCX", "docx", [], "Dated «DAm/d/yy».")
+def live_date_in_docx(path):
+    assert re.search(r"<w:instrText[^>]*> ?DATE\b", docx_part(path, "word/document.xml"))
+
+
+@tool_case("a fixed date in PDF", "pdf", ["--date", "2024-03-05"],
+           "Dated «DAm/d/yy» and «DAd Mmmm, yyyy».")
+def fixed_date_in_pdf(path):
+    words = [w for line in pdf_lines(path) for _, _, w in line]
+    assert " ".join(words) == DATED, words
+
+
 def main() -> None:
     out = Path(sys.argv[1] if len(sys.argv) > 1 else ".")
     out.mkdir(parents=True, exist_ok=True)
-    for name, (data, _) in CASES.items():
+    documents = [(name, data) for name, (data, _) in CASES.items()]
+    documents += [(name, data) for name, (data, *_) in TOOL_CASES.items()]
+    for name, data in documents:
         (out / (name.replace(" ", "_") + ".xyw")).write_bytes(data)
         print(f"{name}: {len(data)} bytes")
 

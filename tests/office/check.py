@@ -13,6 +13,12 @@ and test document and for the cases of cases.py:
 - each EPUB that `xyw epub` writes: its content files parse as XHTML, its
   package lists them, its text equals `xyw text`'s, its notes link both
   ways;
+- each case's PDF from the ODT and from LibreOffice's DOCX, where it has a
+  check of them (words placed on the page, page sizes), and its EPUB;
+- every EPUB passes EPUBCheck (Debian's epubcheck) without an error or a
+  warning;
+- the documents that `xyw docx` and `xyw pdf` write themselves, for what
+  the tool decides about them (dates);
 - page 1 of a few examples is rendered to PNG (pdftoppm) for people to see.
 
 Usage: check.py --xyw PATH --work DIR [--pictures DIR]
@@ -26,6 +32,7 @@ import subprocess
 import sys
 import time
 import zipfile
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 from xml.etree import ElementTree
 
@@ -38,7 +45,8 @@ DATE = "2024-03-05"
 XHTML = "{http://www.w3.org/1999/xhtml}"
 EPUB_NS = "{http://www.idpf.org/2007/ops}"
 OPF = "{http://www.idpf.org/2007/opf}"
-PICTURES = ["letter", "formatting", "notes", "fixtures-layout"]
+PICTURES = ["letter", "formatting", "notes", "fixtures-layout", "case-spaces"]
+EPUBCHECK = Path("/usr/share/java/epubcheck.jar")
 
 
 class Results:
@@ -177,6 +185,25 @@ def visible_text(element):
     return "".join(out)
 
 
+def epubcheck(books):
+    """EPUBCheck's verdict on each book: {path: "" when it has no error and
+    no warning, else its first message}. One Java run for all of them."""
+    r = run(["java", "-cp", str(EPUBCHECK), str(HERE / "epub_check.java")] + [str(b) for b in books],
+            timeout=900)
+    verdicts, first = {}, {}
+    for line in r.stdout.splitlines():
+        book, _, said = line.rpartition(": ")
+        if said == "ok" or re.fullmatch(r"\d+ errors, \d+ warnings", said):
+            verdicts[book] = "" if said == "ok" else first.get(book, said)
+        else:
+            book, _, said = line.partition(": ")
+            first.setdefault(book, said)
+    missing = [str(b) for b in books if str(b) not in verdicts]
+    for book in missing:
+        verdicts[book] = f"no verdict (java exit {r.returncode}: {r.stderr.strip()[:200]})"
+    return verdicts
+
+
 # ---- the run
 
 def main():
@@ -244,12 +271,54 @@ def main():
                           lo_txt.read_text(encoding="utf-8", errors="replace"), "LibreOffice text")
         results.check(f"{stem}: EPUB", check_epub, work / "epub" / (stem + ".epub"), body)
 
+    books = [work / "epub" / (d.stem + ".epub") for d in readable]
+    started = time.monotonic()
+    verdicts = epubcheck(books)
+    print(f"EPUBCheck: {time.monotonic() - started:.1f}s for {len(books)} books")
+    for book in books:
+        def clean(book=book):
+            if verdicts[str(book)]:
+                raise AssertionError(verdicts[str(book)])
+        results.check(f"{book.stem}: EPUBCheck finds nothing", clean)
+
+    def stem_of(name):
+        return "case-" + name.replace(" ", "_")
+
+    # LibreOffice's PDF of its own DOCX, for the cases that look at it.
+    docx_pdf = [work / "lo-docx" / (stem_of(n) + ".docx") for n, (_, c) in cases.CASES.items()
+                if hasattr(c, "docx_pdf")]
+    soffice("pdf", docx_pdf, work / "lo-docx-pdf", profile)
+
     for name, (_, checks) in cases.CASES.items():
-        stem = "case-" + name.replace(" ", "_")
+        stem = stem_of(name)
         odt = work / "odt" / (stem + ".odt")
         docx = work / "lo-docx" / (stem + ".docx")
         results.check(f"{name}: ODT", lambda o=odt, c=checks: c.odt(cases.odt_load(o), o))
         results.check(f"{name}: DOCX", lambda p=docx, c=checks: c.docx(cases.docx_load(p), p))
+        for hook, what, path in (("pdf", "PDF of the ODT", work / "lo-pdf" / (stem + ".pdf")),
+                                 ("docx_pdf", "PDF of the DOCX", work / "lo-docx-pdf" / (stem + ".pdf")),
+                                 ("epub", "EPUB", work / "epub" / (stem + ".epub"))):
+            if hasattr(checks, hook):
+                results.check(f"{name}: {what}", getattr(checks, hook), path)
+
+    # What xyw docx and xyw pdf write, LibreOffice run by the tool.
+    tool = work / "tool"
+    tool.mkdir()
+    def convert(name, data, command, options):
+        src = tool / (stem_of(name) + ".xyw")
+        src.write_bytes(data)
+        out = tool / (stem_of(name) + "." + command)
+        r = run([a.xyw, command, *options, "-o", str(out), str(src)], timeout=900)
+        return out, r
+    with ThreadPoolExecutor() as pool:
+        made = {name: pool.submit(convert, name, data, command, options)
+                for name, (data, command, options, _) in cases.TOOL_CASES.items()}
+    for name, (_, command, options, check) in cases.TOOL_CASES.items():
+        out, r = made[name].result()
+        def tool_check(out=out, r=r, check=check):
+            assert r.returncode == 0, r.stderr
+            check(out)
+        results.check(f"{name}: xyw {command} {' '.join(options)}".rstrip(), tool_check)
 
     if a.pictures:
         pictures = Path(a.pictures)
