@@ -33,11 +33,13 @@ printf '\x0a\x05\x01\x08' >"$out/CHART.PCX"
 printf 'Before the damage\r\n\xaePW1XX\xafAfter\r\n\x1a' >"$out/damaged.xyw"
 build/browser/cli/xyw html -q --date 2024-03-05 -o "$out" examples/letter.xyw examples/notes.xyw \
   tests/fixtures/pricelist.xyw tests/fixtures/tables.xyw tests/fixtures/running.xyw \
-  tests/fixtures/graphics.xyw tests/fixtures/geometry.xyw
+  tests/fixtures/graphics.xyw tests/fixtures/geometry.xyw tests/fixtures/stationery.xyw \
+  tests/fixtures/news.xyw
 status=0
 build/browser/cli/xyw html -q --salvage -o "$out" "$out/damaged.xyw" || status=$?
 if ((status != 3)); then
   echo "xyw html --salvage exited $status, not 3" >&2
   exit 1
 fi
-CHROMIUM_PATH=$chromium_path node tests/browser/run.mjs "$out"
+# Page 1 of the price list and of the news story, kept as CI artefacts.
+CHROMIUM_PATH=$chromium_path PICTURES=$root/build/browser/pictures node tests/browser/run.mjs "$out"

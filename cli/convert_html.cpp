@@ -5,12 +5,17 @@
 // The main text's output goes into a spool as its tokens come, through
 // the note section's recogniser; a note mark's link, which depends on
 // whether its note turns up, is logged and written when the spool is
-// copied out. Headers and footers go into spools of their own; the page's
-// head, which needs the first page layout and the body's font, is written
-// last of all but comes first.
+// copied out. Headers and footers go into spools of their own, one each,
+// and are copied onto every page they stand on as the main text is copied
+// out (running_sections.h says which); the page's head, which needs the
+// first page layout and the body's font, is written last of all but comes
+// first.
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "convert_fields.h"
 #include "convert_render.h"
 #include "encodings.h"
 #include "html_markup.h"
@@ -51,8 +56,7 @@ Inline defaultBase() {
 class HtmlRenderer final : public Renderer, private NoteSectionListener {
 public:
   HtmlRenderer(const std::vector<std::string> &fonts, const RenderOptions &options)
-      : options_(options), fonts_(fonts), main_(options.spoolMemory), headers_(options.spoolMemory),
-        footers_(options.spoolMemory), marks_(options.spoolMemory),
+      : options_(options), fonts_(fonts), main_(options.spoolMemory), marks_(options.spoolMemory),
         body_(fonts, options_, main_, marks_), noteSection_(*this) {}
 
   void beginSection(const Section &s) override {
@@ -60,9 +64,10 @@ public:
     open_ = true;
     if (s.kind == Section::Kind::Main)
       return;
-    Spool &into = s.kind == Section::Kind::Header ? headers_ : footers_;
-    into.write(runningOpen(s, announcements_.fromPage(s.stream)));
-    running_.emplace(body_.runningWriter(into));
+    auto &spool = runningSpools_[s.stream];
+    spool = std::make_unique<Spool>(options_.spoolMemory);
+    spool->write(runningOpen(s, announcements_.fromPage(s.stream)));
+    running_.emplace(body_.runningWriter(*spool));
   }
 
   void tokens(std::span<const Token> tokens) override {
@@ -117,13 +122,25 @@ public:
   }
 
   std::vector<std::string> warnings() const override {
+    std::vector<std::string> out;
     std::string page;
     usablePage(body_.layout(), &page);
-    return page.empty() ? std::vector<std::string>() : std::vector<std::string>{page};
+    if (!page.empty())
+      out.push_back(page);
+    out.insert(out.end(), body_.warnings().begin(), body_.warnings().end());
+    const std::uint32_t shown = runningPages();
+    if (shown < body_.pages())
+      out.push_back("headers and footers are shown on the first " + std::to_string(shown) + " of " +
+                    std::to_string(body_.pages()) +
+                    " pages only: on every page they would make the page too large");
+    return out;
   }
 
   std::string spoolError() const override {
-    for (const Spool *spool : {&main_, &headers_, &footers_, &marks_.records()})
+    for (const Spool *spool : {&main_, &marks_.records()})
+      if (!spool->ok())
+        return spool->error();
+    for (const auto &[stream, spool] : runningSpools_)
       if (!spool->ok())
         return spool->error();
     return {};
@@ -131,10 +148,26 @@ public:
 
   bool writeTo(const Sink &sink, std::string &error) override {
     const std::string head = pageHead(options_.title, body_.layout(), body_.base(), fonts_);
-    const bool ok = sink(head.data(), head.size()) && headers_.copyAll(sink) &&
-                    sink(kMainOpen, sizeof kMainOpen - 1) &&
-                    marks_.copyWithLinks(main_, noteNumbers_, sink) &&
-                    sink(kMainClose, sizeof kMainClose - 1) && footers_.copyAll(sink) &&
+    const std::uint32_t shown = runningPages();
+    const auto running = [&](bool header, std::uint32_t page) {
+      if (page > shown)
+        return true;
+      const auto it = runningSpools_.find(header ? announcements_.headerOf(page)
+                                                 : announcements_.footerOf(page));
+      return it == runningSpools_.end() || copyRunning(*it->second, page, sink);
+    };
+    const std::uint32_t pages = body_.pages();
+    const auto boundary = [&](std::uint32_t page, const Sink &to) {
+      if (page > pages)
+        return true;
+      const std::string pageBreak =
+          "<div class=\"page-break\" id=\"page-" + std::to_string(page) + "\"></div>\n";
+      return running(false, page - 1) && to(pageBreak.data(), pageBreak.size()) &&
+             running(true, page);
+    };
+    const bool ok = sink(head.data(), head.size()) && sink(kMainOpen, sizeof kMainOpen - 1) &&
+                    running(true, 1) && marks_.copyWithLinks(main_, noteNumbers_, sink, boundary) &&
+                    running(false, pages) && sink(kMainClose, sizeof kMainClose - 1) &&
                     sink(kPageClose, sizeof kPageClose - 1);
     if (!ok)
       error = spoolError();
@@ -145,6 +178,46 @@ private:
   // The reader writes the body's font among its first few tokens; should
   // it not come within this many, the default stands.
   static constexpr std::size_t kBaseLookahead = 64;
+  // The most bytes of headers and footers copied onto the pages: a long
+  // header on many thousand pages would make a page no browser opens.
+  static constexpr std::uint64_t kRunningBudget = std::uint64_t{32} << 20;
+
+  // A header's or footer's output onto page `page`, its page numbers put
+  // in (a mark and a format digit each, which a chunk may cut apart).
+  static bool copyRunning(Spool &spool, std::uint32_t page, const Sink &sink) {
+    bool marked = false; // the chunk before ended on the mark
+    std::string out;
+    const bool copied = spool.copyAll([&](const char *data, std::size_t size) {
+      out.clear();
+      for (std::size_t i = 0; i < size; ++i) {
+        if (marked) {
+          out += formatPageNumber(static_cast<std::uint32_t>(data[i] - '0'), page);
+          marked = false;
+        } else if (data[i] == kPageNumberMark) {
+          marked = true;
+        } else {
+          out += data[i];
+        }
+      }
+      return sink(out.data(), out.size());
+    });
+    return copied;
+  }
+
+  // How many pages, from the first, get their headers and footers.
+  std::uint32_t runningPages() const {
+    std::uint64_t spent = 0;
+    const auto size = [&](std::uint32_t stream) -> std::uint64_t {
+      const auto it = runningSpools_.find(stream);
+      return it == runningSpools_.end() ? 0 : it->second->size();
+    };
+    for (std::uint32_t page = 1; page <= body_.pages(); ++page) {
+      spent += size(announcements_.headerOf(page)) + size(announcements_.footerOf(page));
+      if (spent > kRunningBudget)
+        return page - 1;
+    }
+    return body_.pages();
+  }
 
   void mainToken(const Token &t) {
     announcements_.token(t);
@@ -197,7 +270,8 @@ private:
 
   const RenderOptions options_;
   const std::vector<std::string> &fonts_;
-  Spool main_, headers_, footers_;
+  Spool main_;
+  std::map<std::uint32_t, std::unique_ptr<Spool>> runningSpools_; // by stream number
   MarkLog marks_;
   HtmlWriter body_;
   NoteSectionRecogniser noteSection_;

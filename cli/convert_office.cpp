@@ -144,6 +144,7 @@ public:
           path + ": " + (input.error().empty() ? result.message : "read error: " + input.error());
       return false;
     }
+    warnings_ = result.warnings;
     if (format_ == OutputFormat::Docx || format_ == OutputFormat::Pdf) {
       std::string converted, why;
       if (!convertWithLibreOffice(data_, format_ == OutputFormat::Pdf ? "pdf" : "docx", converted,
@@ -160,11 +161,14 @@ public:
     return sink(data_.data(), data_.size());
   }
 
+  std::vector<std::string> warnings() const override { return warnings_; }
+
 private:
   OutputFormat format_;
   const RenderOptions &render_;
   bool fixedDate_;
   std::string data_;
+  std::vector<std::string> warnings_;
 };
 
 } // namespace

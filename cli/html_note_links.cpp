@@ -7,9 +7,10 @@ namespace xyw::cli {
 
 namespace {
 
-// A record: offset (8 bytes), number (4), first of its number (1), label
-// length (1), the label.
+// A record: offset (8 bytes), number (4), first of its number (1; 2 for a
+// page boundary, whose number is the page's), label length (1), the label.
 constexpr std::size_t kRecordHead = 14;
+constexpr char kPageRecord = 2;
 
 } // namespace
 
@@ -53,7 +54,17 @@ bool MarkLog::add(std::uint64_t offset, std::uint32_t number, const std::string 
   return records_.write(head, sizeof head) && records_.write(label);
 }
 
-bool MarkLog::copyWithLinks(Spool &output, const NumberSet &notes, const Sink &sink) {
+bool MarkLog::addPage(std::uint64_t offset, std::uint32_t page) {
+  char head[kRecordHead];
+  std::memcpy(head, &offset, 8);
+  std::memcpy(head + 8, &page, 4);
+  head[12] = kPageRecord;
+  head[13] = 0;
+  return records_.write(head, sizeof head);
+}
+
+bool MarkLog::copyWithLinks(Spool &output, const NumberSet &notes, const Sink &sink,
+                            const PageWriter &page) {
   std::uint64_t at = 0;
   std::string pending;
   const bool ok = records_.copyAll([&](const char *data, std::size_t size) {
@@ -68,6 +79,13 @@ bool MarkLog::copyWithLinks(Spool &output, const NumberSet &notes, const Sink &s
       std::uint32_t number = 0;
       std::memcpy(&offset, r, 8);
       std::memcpy(&number, r + 8, 4);
+      if (r[12] == kPageRecord) {
+        if (!output.copy(at, offset, sink) || (page && !page(number, sink)))
+          return false;
+        at = offset;
+        used += kRecordHead;
+        continue;
+      }
       const std::string label(r + kRecordHead, labelSize);
       std::string link = label;
       if (notes.contains(number)) {

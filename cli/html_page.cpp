@@ -17,18 +17,19 @@ const char kStyle[] = R"(p { margin: 0; white-space: pre-wrap; tab-size: 36pt; l
 .dn { text-decoration-line: underline; text-decoration-style: double; }
 .tab { white-space: pre; }
 .tl, .tc, .tc > span { display: inline-block; text-indent: 0; }
-.tr { display: inline-flex; text-indent: 0; }
-.tp, .ta { text-indent: 0; }
-.ta { margin-left: auto; }
+.tr { display: inline-block; text-align: right; text-indent: 0; }
+.tp { float: left; text-align: left; text-indent: 0; }
+.ta { text-indent: 0; }
 .tc { width: 0; }
 .tc > span { white-space: pre; transform: translateX(-50%); }
+.tsep { display: inline-block; width: 0; white-space: pre; }
+.tn { white-space: pre; }
 .page-break { break-after: page; }
 @media screen { .page-break { border-top: 1px dashed #bbb; margin: 1em 0; } }
 .column-break { break-after: column; }
 .running { color: #333; margin-bottom: 1em; }
 header.running { border-bottom: 1px solid #ddd; }
 footer.running { border-top: 1px solid #ddd; margin-top: 1em; }
-.running-from { font-size: 80%; color: #666; }
 section.notes { margin-top: 1.5em; }
 section.notes hr { width: 33%; margin: 0 0 0.5em 0; border: 0; border-top: 1px solid #000; }
 sup.note-ref { line-height: 0; }
@@ -110,11 +111,6 @@ std::string runningOpen(const Section &s, std::optional<std::uint32_t> fromPage)
   if (fromPage)
     open += " data-from-page=\"" + std::to_string(*fromPage) + "\"";
   open += " aria-label=\"" + htmlEscape(runningTitle(s, fromPage)) + "\">\n";
-  if (fromPage) {
-    const std::string n = std::to_string(*fromPage);
-    open += "<p class=\"running-from\"><a href=\"#page-" + n + "\">" +
-            (header ? "Header" : "Footer") + " from page " + n + "</a></p>\n";
-  }
   return open;
 }
 

@@ -36,8 +36,7 @@ inline constexpr char kMainClose[] = "</main>\n";
 inline constexpr char kPageClose[] = "</body>\n</html>\n";
 
 // A header's or footer's element, which says what pages it is for and,
-// when it was announced after the text began, from which page (a link to
-// where that page begins).
+// when it was announced after the text began, from which page.
 std::string runningOpen(const Section &section, std::optional<std::uint32_t> fromPage);
 const char *runningClose(const Section &section);
 

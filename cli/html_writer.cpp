@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -72,6 +73,9 @@ HtmlWriter HtmlWriter::runningWriter(Spool &spool) const {
   w.marks_ = nullptr;
   w.running_ = true;
   w.pOpen_ = w.spanOpen_ = w.inColumns_ = w.inTable_ = w.inMark_ = w.paraHeld_ = false;
+  w.numberOpen_ = false;
+  w.cells_.reset();
+  w.warnings_.clear();
   w.notePrefix_.clear();
   w.tabOpenings_.clear();
   w.pendingMarks_.clear();
@@ -189,6 +193,8 @@ void HtmlWriter::openParagraph() {
   // elsewhere and which a stop may lie beyond).
   paraHeld_ = indent_.alignment != 1 && indent_.alignment != 2 && !inTable_ && !inColumns_;
   segment_ = Segment::None;
+  lineTabs_ = host::lineTabStops(tabs_, textWidth(usablePage(layout_)) -
+                                            std::max<std::int32_t>(0, indent_.right));
   lineStart_ = static_cast<double>(indent_.left) + indent_.firstLine;
   position_ = lineStart_;
 }
@@ -196,6 +202,9 @@ void HtmlWriter::openParagraph() {
 // The paragraph is open, and a note's number leads its first paragraph.
 void HtmlWriter::openContent() {
   contentSeen_ = true;
+  pageContent_ = true;
+  if (inTable_ && !pOpen_)
+    tableStep(cells_->content());
   openParagraph();
   if (!notePrefix_.empty()) {
     openSpan();
@@ -245,11 +254,24 @@ void HtmlWriter::endSegment() {
   segment_ = Segment::None;
 }
 
+// A tab laid out at its stop keeps a tab character, of no width, for text
+// copied from the page.
+constexpr char kTabSeparator[] = "<span class=\"tsep\">\t</span>";
+
 void HtmlWriter::tab() {
+  if (inTable_) {
+    tableStep(cells_->content());
+    const host::TableCursor::Step step = cells_->tab();
+    if (step != host::TableCursor::Step::PlainTab) {
+      tableStep(step);
+      return;
+    }
+  }
   openContent();
+  closeNumber();
   const tk::TabStop *stop = nullptr;
   if (paraHeld_ && !inMark_)
-    for (const tk::TabStop &s : tabs_)
+    for (const tk::TabStop &s : lineTabs_)
       if (s.position > position_ + 0.5 && s.position > lineStart_) {
         stop = &s;
         break;
@@ -260,6 +282,7 @@ void HtmlWriter::tab() {
   }
   closeSpan();
   endSegment();
+  out_ += kTabSeparator;
   const std::string width = cssPoints(stop->position - lineStart_);
   const double before = position_;
   stop_ = stop->position;
@@ -272,6 +295,12 @@ void HtmlWriter::tab() {
                            "\"><span class=\"tp\">");
     out_ += "</span><span class=\"ta\">";
     segment_ = stop->kind == 1 ? Segment::Right : Segment::Decimal;
+    if (stop->kind == 3) {
+      // The figure's whole part (in the box) and its point and decimals
+      // (after it) stay on one line.
+      tabOpenings_.push_back("<span class=\"tn\">");
+      numberOpen_ = true;
+    }
     position_ = std::max(stop_, before);
     break;
   case 2: // centre
@@ -305,10 +334,20 @@ void HtmlWriter::settleParagraph() {
   paraHeld_ = false;
 }
 
+void HtmlWriter::closeNumber() {
+  if (!numberOpen_)
+    return;
+  closeSpan();
+  endSegment();
+  out_ += "</span>";
+  numberOpen_ = false;
+}
+
 void HtmlWriter::closeParagraph() {
   closeSpan();
   if (pOpen_) {
     endSegment();
+    closeNumber();
     settleParagraph();
     out_ += "</p>\n";
   }
@@ -317,10 +356,18 @@ void HtmlWriter::closeParagraph() {
 }
 
 void HtmlWriter::paraEnd() {
+  if (inTable_) {
+    const host::TableCursor::Step step = cells_->paragraphEnd();
+    if (step != host::TableCursor::Step::Paragraph) {
+      tableStep(step);
+      return;
+    }
+  }
   if (!pOpen_ && !notePrefix_.empty())
     content();
   if (!pOpen_) {
     // An empty paragraph keeps its line.
+    pageContent_ = true;
     out_ += "<p class=\"blank\"";
     out_ += paragraphStyle();
     out_ += "><br></p>\n";
@@ -329,12 +376,46 @@ void HtmlWriter::paraEnd() {
   closeParagraph();
 }
 
+void HtmlWriter::closeRow() {
+  closeParagraph();
+  out_ += "</td>";
+  for (std::size_t c = cells_->column() + 1; c < cells_->columns(); ++c)
+    out_ += "<td></td>";
+  out_ += "</tr>\n";
+}
+
+void HtmlWriter::tableStep(host::TableCursor::Step step) {
+  using Step = host::TableCursor::Step;
+  switch (step) {
+  case Step::OpenRow:
+    out_ += "<tr><td>";
+    break;
+  case Step::NextCell:
+    closeParagraph();
+    out_ += "</td><td>";
+    break;
+  case Step::EndRow:
+    closeRow();
+    break;
+  case Step::Paragraph:
+  case Step::PlainTab:
+  case Step::None:
+    break;
+  }
+}
+
 void HtmlWriter::closeTable() {
   if (!inTable_)
     return;
   closeParagraph();
-  out_ += "</td></tr></tbody></table>\n";
+  // A table has a row at least; the open one gets all its cells.
+  if (!cells_->rowOpen() && !cells_->anyRow())
+    tableStep(cells_->content());
+  if (cells_->rowOpen())
+    closeRow();
+  out_ += "</tbody></table>\n";
   inTable_ = false;
+  cells_.reset();
 }
 
 void HtmlWriter::closeColumns() {
@@ -343,6 +424,30 @@ void HtmlWriter::closeColumns() {
   closeParagraph();
   out_ += "</div>\n";
   inColumns_ = false;
+}
+
+// A page of the main text ends; the page's footer, the break and the next
+// page's header are put in where the renderer copies the text out. The
+// columns open go on from the first column of the next page. A page break
+// inside a table starts no page.
+void HtmlWriter::pageBreak() {
+  if (inTable_ && marks_ != nullptr)
+    return;
+  closeParagraph();
+  if (marks_ == nullptr) {
+    out_ += "<div class=\"page-break\"></div>\n";
+    return;
+  }
+  const bool columns = inColumns_;
+  closeColumns();
+  ++page_;
+  pageContent_ = false;
+  marks_->addPage(spool_->size() + out_.size(), page_);
+  if (columns) {
+    out_ += columnsOpening_;
+    inColumns_ = true;
+    column_ = 0;
+  }
 }
 
 void HtmlWriter::closeBlocks() {
@@ -366,7 +471,15 @@ void HtmlWriter::text(const std::string &bytes) {
       closeSpan();
       endSegment();
       openSpan();
-      from = point;
+      // The decimals go with the point, up to a space.
+      const std::size_t end = std::min(bytes.find(' ', point), bytes.size());
+      appendText(bytes.substr(point, end - point));
+      closeNumber();
+      if (end < bytes.size()) {
+        openSpan();
+        appendText(bytes.substr(end));
+      }
+      return;
     }
   }
   appendText(from == 0 ? bytes : bytes.substr(from));
@@ -464,23 +577,21 @@ void HtmlWriter::columns(const tk::Columns &c) {
   for (std::int32_t m : c.measures)
     total += std::abs(static_cast<double>(m));
   const double scale = fitToPage(total);
-  out_ += "<div class=\"columns\" style=\"column-count:" + std::to_string(n) +
-          ";column-gap:" + cssPoints(gutter * scale) + ";width:" + cssPoints(total * scale) +
-          "\">\n";
+  columnsOpening_ = "<div class=\"columns\" style=\"column-count:" + std::to_string(n) +
+                    ";column-gap:" + cssPoints(gutter * scale) +
+                    ";width:" + cssPoints(total * scale) + "\">\n";
+  out_ += columnsOpening_;
   inColumns_ = true;
+  columnCount_ = n;
+  column_ = 0;
 }
 
 void HtmlWriter::table(const tk::Table &t) {
   if (t.form == tk::Table::Form::Break) {
     if (!inTable_)
       return;
-    closeParagraph();
-    if (++cell_ >= tableColumns_) {
-      out_ += "</td></tr>\n<tr><td>";
-      cell_ = 0;
-    } else {
-      out_ += "</td><td>";
-    }
+    tableStep(cells_->content());
+    tableStep(cells_->cellBreak());
     return;
   }
   closeParagraph();
@@ -488,28 +599,47 @@ void HtmlWriter::table(const tk::Table &t) {
   if (t.form == tk::Table::Form::End || t.widths.empty())
     return;
   // Each column as wide as the document says, its gutter inside it after
-  // the cell's text (the last column runs to the text's right edge); the
-  // whole never wider than the page's text.
+  // the cell's text, the last one to the text's right edge
+  // (host/line_layout.h); a table that cannot fit is narrowed.
+  const double room = std::max(1440.0, textWidth(usablePage(layout_)));
+  const host::TableColumns columns = host::tableColumns(t, room);
+  ++tables_;
+  if (columns.scaled && !running_) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "table %d: its columns take %.2f in, more than the %.2f in of the text; "
+                  "they are narrowed to fit",
+                  tables_, columns.asked / 1440, room / 1440);
+    warnings_.emplace_back(line);
+  }
   double total = 0;
-  for (std::int32_t w : t.widths)
-    total += std::abs(static_cast<double>(w));
-  const double scale = fitToPage(total);
-  out_ += "<table class=\"xy-table\" style=\"width:" + cssPoints(total * scale) +
-          ";--gutter:" + cssPoints(static_cast<double>(t.gutter) * scale) + "\"><colgroup>";
-  for (std::int32_t w : t.widths)
-    out_ += "<col style=\"width:" + cssPoints(std::abs(static_cast<double>(w)) * scale) + "\">";
-  out_ += "</colgroup><tbody><tr><td>";
+  for (double w : columns.widths)
+    total += w;
+  out_ += "<table class=\"xy-table\" style=\"width:" + cssPoints(total) +
+          ";--gutter:" + cssPoints(columns.gutter) + "\"><colgroup>";
+  for (double w : columns.widths)
+    out_ += "<col style=\"width:" + cssPoints(w) + "\">";
+  out_ += "</colgroup><tbody>";
+  pageContent_ = true;
   inTable_ = true;
-  tableColumns_ = t.widths.size();
-  cell_ = 0;
+  cells_.emplace(columns.widths.size());
 }
 
+// In a table a cell break; in columns the next column, or past the last
+// the first one of a new row of columns below; elsewhere nothing to see.
 void HtmlWriter::columnBreak() {
   if (inTable_) {
     table(tk::Table{tk::Table::Form::Break, 0, {}, 0});
     return;
   }
   closeParagraph();
+  if (inColumns_ && column_ + 1 >= columnCount_) {
+    out_ += "</div>\n";
+    out_ += columnsOpening_;
+    column_ = 0;
+    return;
+  }
+  ++column_;
   out_ += "<div class=\"column-break\"></div>\n";
 }
 
@@ -520,9 +650,11 @@ void HtmlWriter::reference(const tk::Reference &ref) {
             htmlEscape(formatDate(ref.pagesOrFormat, options_->date)) + "</span>";
   } else if (ref.kind == XYW_REFERENCE_PAGE_NUMBER || ref.kind == XYW_REFERENCE_PAGE_NUMBER_2) {
     content();
-    // A header or footer stands for every page: it shows a placeholder.
+    // A header or footer is copied onto each of its pages, its number put
+    // in there (kPageNumberMark).
     if (running_)
-      out_ += "<span class=\"field page\" title=\"page number\">#</span>";
+      out_ += std::string("<span class=\"field page\">") + kPageNumberMark +
+              static_cast<char>('0' + std::min<int>(ref.pagesOrFormat, 9)) + "</span>";
     else
       out_ +=
           "<span class=\"field page\">" + formatPageNumber(ref.pagesOrFormat, page_) + "</span>";
@@ -539,9 +671,11 @@ void HtmlWriter::graphic(const tk::Graphic &g) {
   // Only a name that is a single plain file name is looked for at all.
   const std::string file =
       graphicSource(g.name).empty() ? std::string() : graphicFile(options_->pageDirectory, name);
-  const std::string size = g.width > 0 && g.height > 0 ? " style=\"width:" + cssPoints(g.width) +
-                                                             ";height:" + cssPoints(g.height) + "\""
-                                                       : std::string();
+  // A graphic that gives no size has the one a word processor's frame gets:
+  // 2 by 1 inches.
+  const bool sized = g.width > 0 && g.height > 0;
+  const std::string size = " style=\"width:" + cssPoints(sized ? g.width : 2880) +
+                           ";height:" + cssPoints(sized ? g.height : 1440) + "\"";
   if (!file.empty() && browserShows(file)) {
     out_ += "<img class=\"graphic\" src=\"" + htmlEscape(percentEncode(file)) + "\" alt=\"" +
             htmlEscape(name) + "\"" + size + ">";
@@ -574,13 +708,7 @@ void HtmlWriter::token(const host::Token &t) {
       return a.position < b.position;
     });
   } else if (t.is<tk::PageBreak>()) {
-    closeParagraph();
-    if (running_) {
-      out_ += "<div class=\"page-break\"></div>\n";
-    } else {
-      ++page_;
-      out_ += "<div class=\"page-break\" id=\"page-" + std::to_string(page_) + "\"></div>\n";
-    }
+    pageBreak();
   } else if (t.is<tk::Attribute>()) {
     attribute(t.as<tk::Attribute>().code);
   } else if (t.is<tk::Font>()) {
@@ -623,6 +751,7 @@ void HtmlWriter::finish() {
 
 void HtmlWriter::beginNotes() {
   finish();
+  pageContent_ = true;
   out_ += "<section class=\"notes\" aria-label=\"Notes\">\n<hr>\n";
 }
 

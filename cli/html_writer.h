@@ -4,16 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert_render.h"
 #include "encodings.h"
 #include "html_note_links.h"
+#include "line_layout.h"
 #include "spool.h"
 #include "token_decoder.h"
 
 namespace xyw::cli {
+
+// Where a header's or footer's page number goes: this byte, then the
+// number's format as a digit ('0' + the Reference token's format). No other
+// output holds the byte (text's control characters are shown as U+FFFD).
+inline constexpr char kPageNumberMark = '\x01';
 
 // The index of no font (a Font token that sets only a size).
 constexpr std::uint32_t kNoFont = 0xFFFFFFFFu;
@@ -49,6 +56,11 @@ public:
   const Inline &base() const { return base_; }
   // The page layout in force at the first text.
   const host::token::PageLayout &layout() const { return layout_; }
+  // What a reader should know of the page (a table narrowed to fit).
+  const std::vector<std::string> &warnings() const { return warnings_; }
+  // The pages of the main text: a page break at its very end starts no
+  // page of its own (nothing would stand on it but its header and footer).
+  std::uint32_t pages() const { return pageContent_ || page_ == 1 ? page_ : page_ - 1; }
 
   void token(const host::Token &t);
   // Ends what is open: a note mark, a paragraph, a table, columns.
@@ -88,7 +100,11 @@ private:
   void advance(std::size_t characters);
   void paraEnd();
   void closeTable();
+  void tableStep(host::TableCursor::Step step);
+  void closeRow();
   void closeColumns();
+  void closeNumber();
+  void pageBreak();
   void closeBlocks();
   void text(const std::string &bytes);
   void appendText(const std::string &bytes);
@@ -142,8 +158,12 @@ private:
   bool pOpen_ = false, spanOpen_ = false;
   Inline spanState_;
   bool inColumns_ = false;
+  std::string columnsOpening_; // of the columns open, to go on with them
+  std::size_t columnCount_ = 0, column_ = 0;
   bool inTable_ = false;
-  std::size_t tableColumns_ = 0, cell_ = 0;
+  std::optional<host::TableCursor> cells_;
+  int tables_ = 0;
+  std::vector<std::string> warnings_;
   bool inMark_ = false;
   std::string markBytes_;
   std::string notePrefix_; // a note's number, until its first paragraph opens
@@ -152,18 +172,21 @@ private:
   // before it on the line a box at least X wide (from the line's start);
   // those boxes nest, so their openings go in at the paragraph's start
   // when it closes, innermost first in tabOpenings_. A right (or decimal)
-  // stop's box is a flex box whose second item, the text after the tab
-  // (up to its decimal point), is pushed to the box's end; a centre stop's
+  // stop's box aligns its text to the right, the text before the tab
+  // floated to its left, so the text after the tab (up to its decimal
+  // point) ends at the box's end; a centre stop's
   // text is centred on a zero-width box at X. Where the line stands is
   // estimated from the letters, for choosing each tab's stop.
   enum class Segment { None, Left, Right, Decimal, Centre };
   std::size_t paraStart_ = 0; // in out_: after the open paragraph's <p>
   bool paraHeld_ = false;     // the open paragraph is all in out_
   std::vector<std::string> tabOpenings_;
+  std::vector<host::token::TabStop> lineTabs_; // the open paragraph's stops
   Segment segment_ = Segment::None;
-  double lineStart_ = 0; // twips from the text's left edge
-  double position_ = 0;  // where the line has got to
-  double stop_ = 0;      // the open segment's stop
+  bool numberOpen_ = false; // a decimal stop's figure is held on one line
+  double lineStart_ = 0;    // twips from the text's left edge
+  double position_ = 0;     // where the line has got to
+  double stop_ = 0;         // the open segment's stop
   double segmentStart_ = 0, segmentWidth_ = 0;
   struct PendingMark {
     std::size_t offset; // in out_
@@ -172,6 +195,7 @@ private:
   };
   std::vector<PendingMark> pendingMarks_; // of the held paragraph
   std::uint32_t page_ = 1;
+  bool pageContent_ = false; // something stands on the page begun last
 };
 
 } // namespace xyw::cli

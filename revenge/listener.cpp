@@ -14,11 +14,13 @@ void Listener::endDocument() {
   out_.endDocument();
 }
 
-void Listener::openPageSpan(const RVNGPropertyList &properties, double pageWidthTwips) {
+void Listener::openPageSpan(const RVNGPropertyList &properties, double pageWidthTwips,
+                            double textWidthTwips) {
   closePageSpan();
   out_.openPageSpan(properties);
   pageSpan_ = true;
   pageWidth_ = pageWidthTwips;
+  textWidth_ = textWidthTwips;
 }
 
 void Listener::closePageSpan() {
@@ -47,8 +49,10 @@ void Listener::openHeader(bool header, const char *occurrence) {
   headerIsHeader_ = header;
 }
 
-void Listener::closeHeader() {
+void Listener::closeHeader(const ParagraphFormat &p, const CharacterFormat &c) {
   closeText();
+  if (!text().filled)
+    endParagraph(p, c);
   texts_.pop_back();
   if (headerIsHeader_)
     out_.closeHeader();
@@ -60,10 +64,13 @@ void Listener::ensureParagraph(const ParagraphFormat &p) {
   Text &t = text();
   if (t.paragraph)
     return;
-  out_.openParagraph(paragraphProperties(p, t.pending, pageWidth_));
+  if (t.table)
+    step(t.cursor->content());
+  out_.openParagraph(paragraphProperties(p, t.pending, pageWidth_, textWidth_));
   t.pending = Break::None;
   t.paragraph = true;
   t.cellFilled = true;
+  t.filled = true;
   t.afterCharacter = false;
 }
 
@@ -121,6 +128,15 @@ void Listener::insertText(const std::string &utf8, const ParagraphFormat &p,
 }
 
 void Listener::insertTab(const ParagraphFormat &p, const CharacterFormat &c) {
+  Text &t = text();
+  if (t.table) {
+    step(t.cursor->content());
+    const host::TableCursor::Step s = t.cursor->tab();
+    if (s != host::TableCursor::Step::PlainTab) {
+      step(s);
+      return;
+    }
+  }
   ensureSpan(p, c);
   out_.insertTab();
   text().afterCharacter = false;
@@ -154,6 +170,13 @@ void Listener::insertFrame(const RVNGPropertyList &frame, const RVNGPropertyList
 }
 
 void Listener::endParagraph(const ParagraphFormat &p, const CharacterFormat &c) {
+  if (text().table) {
+    const host::TableCursor::Step s = text().cursor->paragraphEnd();
+    if (s != host::TableCursor::Step::Paragraph) {
+      step(s);
+      return;
+    }
+  }
   if (!text().paragraph) {
     // An empty line keeps the height of its font.
     ensureParagraph(p);
@@ -197,62 +220,95 @@ void Listener::closeSection() {
   section_ = false;
 }
 
+void Listener::openRow() { out_.openTableRow(RVNGPropertyList()); }
+
 void Listener::openCell() {
   Text &t = text();
-  out_.openTableCell(cellProperties(t.tableShape, t.column, t.row));
+  out_.openTableCell(cellProperties(t.tableColumns, t.tableFlags,
+                                    static_cast<int>(t.cursor->column()),
+                                    static_cast<int>(t.cursor->row())));
   t.cellFilled = false;
 }
 
 // A cell holds at least one paragraph, as word processors expect.
 void Listener::closeCell() {
   Text &t = text();
-  if (!t.cellFilled)
-    ensureParagraph(ParagraphFormat{});
+  if (!t.cellFilled) {
+    out_.openParagraph(paragraphProperties(ParagraphFormat{}, Break::None, pageWidth_, textWidth_));
+    out_.closeParagraph();
+    t.cellFilled = true;
+  }
   closeParagraph();
   out_.closeTableCell();
 }
 
-void Listener::openTable(const host::token::Table &table) {
+// A row ends with all its cells.
+void Listener::closeRow() {
+  Text &t = text();
+  closeCell();
+  for (std::size_t c = t.cursor->column() + 1; c < t.cursor->columns(); ++c) {
+    out_.openTableCell(cellProperties(t.tableColumns, t.tableFlags, static_cast<int>(c),
+                                      static_cast<int>(t.cursor->row())));
+    t.cellFilled = false;
+    closeCell();
+  }
+  out_.closeTableRow();
+}
+
+void Listener::step(host::TableCursor::Step s) {
+  using Step = host::TableCursor::Step;
+  switch (s) {
+  case Step::OpenRow:
+    openRow();
+    openCell();
+    break;
+  case Step::NextCell:
+    closeCell();
+    openCell();
+    break;
+  case Step::EndRow:
+    closeRow();
+    break;
+  case Step::Paragraph:
+  case Step::PlainTab:
+  case Step::None:
+    break;
+  }
+}
+
+host::TableColumns Listener::openTable(const host::token::Table &table) {
   closeText();
   Text &t = text();
-  out_.openTable(tableProperties(table, t.pending));
+  t.tableColumns = host::tableColumns(table, textWidth_);
+  t.tableFlags = table.flags;
+  out_.openTable(tableProperties(t.tableColumns, t.pending));
   t.pending = Break::None;
   t.table = true;
-  t.tableShape = table;
-  t.row = 0;
-  t.column = 0;
-  out_.openTableRow(RVNGPropertyList());
-  openCell();
+  t.cursor.emplace(t.tableColumns.widths.size());
+  return t.tableColumns;
 }
 
 void Listener::nextCell() {
   Text &t = text();
   if (!t.table)
     return;
-  closeCell();
-  if (++t.column >= static_cast<int>(t.tableShape.widths.size())) {
-    out_.closeTableRow();
-    out_.openTableRow(RVNGPropertyList());
-    t.column = 0;
-    ++t.row;
-  }
-  openCell();
+  step(t.cursor->content());
+  step(t.cursor->cellBreak());
 }
 
 void Listener::closeTable() {
   Text &t = text();
   if (!t.table)
     return;
-  // The last row gets all its cells.
-  while (t.column + 1 < static_cast<int>(t.tableShape.widths.size())) {
-    closeCell();
-    ++t.column;
-    openCell();
-  }
-  closeCell();
-  out_.closeTableRow();
+  closeParagraph();
+  // A table has a row at least; the open one gets all its cells.
+  if (!t.cursor->rowOpen() && !t.cursor->anyRow())
+    step(t.cursor->content());
+  if (t.cursor->rowOpen())
+    closeRow();
   out_.closeTable();
   t.table = false;
+  t.cursor.reset();
 }
 
 void Listener::closeText() {

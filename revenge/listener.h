@@ -7,6 +7,7 @@
 // paragraph and span.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,14 +26,18 @@ public:
   void startDocument(const librevenge::RVNGPropertyList &metadata);
   void endDocument();
 
-  // The page span, with its page width for clamping indents.
-  void openPageSpan(const librevenge::RVNGPropertyList &properties, double pageWidthTwips);
+  // The page span, with its page width for clamping indents and its text
+  // width for tab stops and tables.
+  void openPageSpan(const librevenge::RVNGPropertyList &properties, double pageWidthTwips,
+                    double textWidthTwips);
   void closePageSpan();
   bool pageSpanOpen() const { return pageSpan_; }
 
-  // Headers and footers: inside an open page span, before its body.
+  // Headers and footers: inside an open page span, before its body. One
+  // holds a paragraph at least (an empty one in this formatting), as a
+  // word processor shows an even one only beside an odd one that does.
   void openHeader(bool header, const char *occurrence);
-  void closeHeader();
+  void closeHeader(const ParagraphFormat &p, const CharacterFormat &c);
 
   // Inline content of the current text, in the formatting given.
   void insertText(const std::string &utf8, const ParagraphFormat &p, const CharacterFormat &c);
@@ -60,9 +65,12 @@ public:
   void closeSection();
   bool sectionOpen() const { return section_; }
 
-  // A table of the current text; nextCell moves on, a new row after the
-  // last column.
-  void openTable(const host::token::Table &table);
+  // A table of the current text, its cells as host::TableCursor says: a
+  // tab moves to the next cell, nextCell (a cell break) too or to a new row
+  // after the last column, a paragraph end ends the row. Gives the
+  // columns as laid out (scaled when the document's did not fit).
+  host::TableColumns openTable(const host::token::Table &table);
+  double textWidth() const { return textWidth_; }
   void nextCell();
   void closeTable();
   bool tableOpen() const { return !texts_.empty() && texts_.back().table; }
@@ -77,9 +85,11 @@ private:
     CharacterFormat spanFormat;
     Break pending = Break::None;
     bool table = false;
-    host::token::Table tableShape;
-    int row = 0, column = 0;
+    std::uint8_t tableFlags = 0;
+    host::TableColumns tableColumns;
+    std::optional<host::TableCursor> cursor;
     bool cellFilled = false; // a paragraph in the open cell
+    bool filled = false;     // a paragraph in the text
     // The paragraph's last content is a character other than a space, so
     // that one space may follow as text: a space at a paragraph's start,
     // after a tab, a field or another space is dropped as text.
@@ -91,8 +101,11 @@ private:
   void ensureSpan(const ParagraphFormat &p, const CharacterFormat &c);
   void closeSpan();
   void closeParagraph();
+  void openRow();
   void openCell();
   void closeCell();
+  void closeRow();
+  void step(host::TableCursor::Step step);
   void closeText(); // everything open in the current text
 
   librevenge::RVNGTextInterface &out_;
@@ -101,6 +114,7 @@ private:
   bool headerIsHeader_ = true;
   bool section_ = false;
   double pageWidth_ = 12240;
+  double textWidth_ = 9360;
   std::vector<Text> texts_{Text{}};
 };
 

@@ -1,5 +1,6 @@
 #include "mapper.h"
 
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -70,6 +71,8 @@ public:
       date_ = CalendarDate{options.date->year, options.date->month, options.date->day};
   }
 
+  std::vector<std::string> takeWarnings() { return std::move(warnings_); }
+
   void run() {
     notes_ = findNotes(doc_.main);
     plan();
@@ -87,9 +90,14 @@ public:
       content = content || isContent(t);
       if (t.is<tk::PageBreak>()) {
         endMark(body);
-        if (span + 1 < spans_.size() && spans_[span + 1].begin == i + 1)
+        if (span + 1 < spans_.size() && spans_[span + 1].begin == i + 1) {
+          // Columns go on across the new page span, from its first column.
+          const bool columns = listener_.sectionOpen();
           openSpan(++span);
-        else if (!listener_.tableOpen())
+          if (columns)
+            listener_.openSection(section_);
+          column_ = 0;
+        } else if (!listener_.tableOpen())
           listener_.breakBefore(Break::Page);
         continue;
       }
@@ -121,10 +129,11 @@ private:
   void plan() {
     Formatting format;
     Running running;
-    bool inTable = false, inColumns = false;
+    bool inTable = false;
+    // A page's headers and footers are the ones in force at its end: one
+    // given on page 3 shows from page 3 on, and never on the pages before.
     struct Page {
       std::size_t begin = 0;
-      bool mayChange = true; // its setup may differ from the page before
       std::optional<tk::PageLayout> layout;
       PageSetup setup;
     };
@@ -139,20 +148,20 @@ private:
       applyFormatting(format, t, doc_.fontNames);
       if (t.is<tk::Reference>() && t.as<tk::Reference>().isStream())
         running.set(t.as<tk::Reference>());
-      else if (t.is<tk::Columns>())
-        inColumns = startsColumns(t.as<tk::Columns>());
       else if (t.is<tk::Table>() && t.as<tk::Table>().form != tk::Table::Form::Break)
         inTable = startsTable(t.as<tk::Table>());
       if (fixesLayout(t) && !pages.back().layout)
         pages.back().layout = format.layout;
       if (t.is<tk::PageBreak>() && !inTable) {
         closePage();
-        pages.push_back(Page{i + 1, !inColumns, std::nullopt, {}});
+        pages.push_back(Page{i + 1, std::nullopt, {}});
       }
     }
     closePage();
     for (const Page &p : pages) {
-      if (spans_.empty() || (p.mayChange && !(p.setup == spans_.back().setup)))
+      for (int side = 0; side < 2; ++side)
+        sided_ = sided_ || p.setup.running.headers[side] != 0 || p.setup.running.footers[side] != 0;
+      if (spans_.empty() || !(p.setup == spans_.back().setup))
         spans_.push_back(Span{p.begin, 1, p.setup});
       else
         ++spans_.back().pages;
@@ -175,19 +184,23 @@ private:
   void openSpan(std::size_t index) {
     const Span &span = spans_[index];
     listener_.openPageSpan(pageSpanProperties(span.setup.layout, span.pages),
-                           span.setup.layout.width);
+                           span.setup.layout.width, pageTextWidth(span.setup.layout));
+    // An odd or even one alone has an empty one for the other pages: the
+    // interface's "odd" one stands for every page unless an "even" one is
+    // there, and a word processor shows the "even" one only beside an
+    // "odd" one that holds a paragraph. Once any page tells odd from even
+    // pages, every span does (an all-pages one given twice): a DOCX has
+    // that setting for the whole document, and an even page of a section
+    // that has no even header shows none.
     const auto emitSet = [&](bool header, const std::uint32_t *set) {
-      if (set[0] == 0 && set[1] == 0) {
-        if (set[2] != 0)
-          emitRunning(header, "all", set[2]);
+      if (set[0] == 0 && set[1] == 0 && set[2] == 0)
+        return;
+      if (set[0] == 0 && set[1] == 0 && !sided_) {
+        emitRunning(header, "all", set[2]);
         return;
       }
-      const std::uint32_t odd = set[1] != 0 ? set[1] : set[2];
-      const std::uint32_t even = set[0] != 0 ? set[0] : set[2];
-      if (odd != 0)
-        emitRunning(header, "odd", odd);
-      if (even != 0)
-        emitRunning(header, "even", even);
+      emitRunning(header, "odd", set[1] != 0 ? set[1] : set[2]);
+      emitRunning(header, "even", set[0] != 0 ? set[0] : set[2]);
     };
     emitSet(true, span.setup.running.headers);
     emitSet(false, span.setup.running.footers);
@@ -209,18 +222,19 @@ private:
     listener_.endParagraph(p, c);
   }
 
+  // The header or footer of this stream number (none for 0, an empty one).
   void emitRunning(bool header, const char *occurrence, std::uint32_t stream) {
+    listener_.openHeader(header, occurrence);
+    State state{final_, Where::Running};
     for (const SubText &sub : doc_.subs) {
-      if (sub.section.stream != stream)
+      if (stream == 0 || sub.section.stream != stream)
         continue;
-      listener_.openHeader(header, occurrence);
-      State state{final_, Where::Running};
       for (const Token &t : sub.tokens)
         emit(state, t);
       endMark(state);
-      listener_.closeHeader();
-      return;
+      break;
     }
+    listener_.closeHeader(state.format.paragraph, state.format.characters);
   }
 
   void emit(State &s, const Token &t) {
@@ -252,21 +266,31 @@ private:
     } else if (t.is<tk::Columns>()) {
       if (s.where != Where::Body)
         return;
-      if (startsColumns(t.as<tk::Columns>()))
-        listener_.openSection(sectionProperties(t.as<tk::Columns>()));
-      else
+      if (startsColumns(t.as<tk::Columns>())) {
+        section_ = sectionProperties(t.as<tk::Columns>());
+        columnCount_ = t.as<tk::Columns>().measures.size();
+        column_ = 0;
+        listener_.openSection(section_);
+      } else {
         listener_.closeSection();
+      }
     } else if (t.is<tk::ColumnBreak>()) {
       if (listener_.tableOpen())
         listener_.nextCell();
-      else if (s.where == Where::Body)
+      else if (s.where == Where::Body && listener_.sectionOpen() && ++column_ >= columnCount_) {
+        // Past the last column: a new row of columns below, from the first
+        // (a column break there would go on to the next page).
+        listener_.closeSection();
+        listener_.openSection(section_);
+        column_ = 0;
+      } else if (s.where == Where::Body)
         listener_.breakBefore(listener_.sectionOpen() ? Break::Column : Break::None);
     } else if (t.is<tk::Table>()) {
       const auto &table = t.as<tk::Table>();
       if (table.form == tk::Table::Form::Break)
         listener_.nextCell();
       else if (startsTable(table))
-        listener_.openTable(table);
+        openTable(table);
       else
         listener_.closeTable();
     } else if (t.is<tk::Reference>()) {
@@ -283,6 +307,19 @@ private:
     } else if (t.is<tk::Graphic>()) {
       graphic(s, t.as<tk::Graphic>());
     }
+  }
+
+  void openTable(const tk::Table &table) {
+    const host::TableColumns columns = listener_.openTable(table);
+    ++tables_;
+    if (!columns.scaled)
+      return;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "table %d: its columns take %.2f in, more than the %.2f in of the text; "
+                  "they are narrowed to fit",
+                  tables_, inches(columns.asked), inches(listener_.textWidth()));
+    warnings_.emplace_back(line);
   }
 
   void graphic(State &s, const tk::Graphic &g) {
@@ -343,13 +380,20 @@ private:
   std::map<std::uint32_t, Formatting> noteStart_;
   std::map<std::uint32_t, bool> placed_;
   Formatting final_;
+  librevenge::RVNGPropertyList section_; // of the columns open
+  std::size_t columnCount_ = 0, column_ = 0;
+  bool sided_ = false; // some page has an odd or an even header or footer
+  int tables_ = 0;
+  std::vector<std::string> warnings_;
 };
 
 } // namespace
 
-void mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
-                 const ParseOptions &options) {
-  Mapper(document, out, options).run();
+std::vector<std::string> mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
+                                     const ParseOptions &options) {
+  Mapper mapper(document, out, options);
+  mapper.run();
+  return mapper.takeWarnings();
 }
 
 } // namespace xyw::revenge::detail

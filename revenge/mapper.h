@@ -29,7 +29,9 @@ struct Collected {
   std::string cut;
 };
 
-void mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
-                 const ParseOptions &options);
+// Drives the interface; gives the warnings for people (a table narrowed to
+// fit the text).
+std::vector<std::string> mapDocument(const Collected &document, librevenge::RVNGTextInterface &out,
+                                     const ParseOptions &options);
 
 } // namespace xyw::revenge::detail

@@ -86,7 +86,7 @@ ParseResult parse(librevenge::RVNGInputStream &input, librevenge::RVNGTextInterf
     result.message = "out of memory while reading the document";
     return result;
   }
-  detail::mapDocument(doc, document, options);
+  result.warnings = detail::mapDocument(doc, document, options);
   return result;
 }
 

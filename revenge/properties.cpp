@@ -33,33 +33,54 @@ double pageDimension(std::int32_t twips, double fallback) {
 
 double inches(double twips) { return twips / kInch; }
 
+namespace {
+
+// The page as it is laid out: the document's size when a printer knows it,
+// margins that keep at least half an inch of the page for the text.
+struct Page {
+  double width, length, left, right, top, bottom;
+};
+
+Page pageOf(const tk::PageLayout &layout) {
+  Page g{};
+  g.width = pageDimension(layout.width, 12240);
+  g.length = pageDimension(layout.length, 15840);
+  g.left = clampTwips(layout.left, 0, g.width - 720);
+  g.right = clampTwips(layout.right, 0, g.width - 720 - g.left);
+  g.top = clampTwips(layout.top, 0, g.length - 720);
+  g.bottom = clampTwips(layout.bottom, 0, g.length - 720 - g.top);
+  return g;
+}
+
+} // namespace
+
+double pageTextWidth(const tk::PageLayout &layout) {
+  const Page g = pageOf(layout);
+  return g.width - g.left - g.right;
+}
+
 RVNGPropertyList pageSpanProperties(const tk::PageLayout &layout, int pages) {
-  const double width = pageDimension(layout.width, 12240);
-  const double length = pageDimension(layout.length, 15840);
-  // Margins keep at least half an inch of the page for the text.
-  const double left = clampTwips(layout.left, 0, width - 720);
-  const double right = clampTwips(layout.right, 0, width - 720 - left);
-  const double top = clampTwips(layout.top, 0, length - 720);
-  const double bottom = clampTwips(layout.bottom, 0, length - 720 - top);
+  const Page g = pageOf(layout);
   RVNGPropertyList p;
   p.insert("librevenge:num-pages", pages);
-  p.insert("fo:page-width", inches(width));
-  p.insert("fo:page-height", inches(length));
-  p.insert("style:print-orientation", width > length ? "landscape" : "portrait");
-  p.insert("fo:margin-left", inches(left));
-  p.insert("fo:margin-right", inches(right));
-  p.insert("fo:margin-top", inches(top));
-  p.insert("fo:margin-bottom", inches(bottom));
+  p.insert("fo:page-width", inches(g.width));
+  p.insert("fo:page-height", inches(g.length));
+  p.insert("style:print-orientation", g.width > g.length ? "landscape" : "portrait");
+  p.insert("fo:margin-left", inches(g.left));
+  p.insert("fo:margin-right", inches(g.right));
+  p.insert("fo:margin-top", inches(g.top));
+  p.insert("fo:margin-bottom", inches(g.bottom));
   return p;
 }
 
-RVNGPropertyList paragraphProperties(const ParagraphFormat &f, Break before,
-                                     double pageWidthTwips) {
+RVNGPropertyList paragraphProperties(const ParagraphFormat &f, Break before, double pageWidthTwips,
+                                     double textWidthTwips) {
   RVNGPropertyList p;
   const double reach = std::max(pageWidthTwips, kInch);
   const double left = clampTwips(f.left, -reach, reach);
+  const double right = clampTwips(f.right, -reach, reach);
   p.insert("fo:margin-left", inches(left));
-  p.insert("fo:margin-right", inches(clampTwips(f.right, -reach, reach)));
+  p.insert("fo:margin-right", inches(right));
   p.insert("fo:text-indent", inches(clampTwips(f.firstLine, -reach, reach)));
   static const char *const kAlign[4] = {"left", "end", "center", "justify"};
   p.insert("fo:text-align", kAlign[f.alignment < 4 ? f.alignment : 0]);
@@ -70,12 +91,11 @@ RVNGPropertyList paragraphProperties(const ParagraphFormat &f, Break before,
            : f.lineCode == 1 ? 1.5
                              : 2.0,
            librevenge::RVNG_PERCENT);
-  // Tab stops are set from the left margin; the interface measures them
-  // from the paragraph's left indent.
+  // The stops count from the left margin (host/line_layout.h); the
+  // interface measures them from the paragraph's left indent.
   RVNGPropertyListVector tabs;
-  for (const tk::TabStop &stop : f.tabs) {
-    if (stop.position < 0 || stop.position > 2 * reach)
-      continue;
+  for (const tk::TabStop &stop :
+       host::lineTabStops(f.tabs, textWidthTwips - std::max(0.0, right))) {
     RVNGPropertyList t;
     static const char *const kKind[4] = {"left", "right", "center", "char"};
     t.insert("style:type", kKind[stop.kind < 4 ? stop.kind : 0]);
@@ -320,18 +340,17 @@ RVNGPropertyList sectionProperties(const tk::Columns &c) {
   return p;
 }
 
-RVNGPropertyList tableProperties(const tk::Table &t, Break before) {
+RVNGPropertyList tableProperties(const host::TableColumns &columns, Break before) {
   RVNGPropertyList p;
-  RVNGPropertyListVector columns;
+  RVNGPropertyListVector list;
   double total = 0;
-  for (std::int32_t w : t.widths) {
-    const double width = clampTwips(std::abs(static_cast<double>(w)), 144, 20 * kInch);
+  for (double width : columns.widths) {
     total += width;
     RVNGPropertyList column;
     column.insert("style:column-width", inches(width));
-    columns.append(column);
+    list.append(column);
   }
-  p.insert("librevenge:table-columns", columns);
+  p.insert("librevenge:table-columns", list);
   p.insert("table:align", "left");
   p.insert("style:width", inches(total));
   if (before == Break::Page)
@@ -339,14 +358,15 @@ RVNGPropertyList tableProperties(const tk::Table &t, Break before) {
   return p;
 }
 
-RVNGPropertyList cellProperties(const tk::Table &t, int column, int row) {
+RVNGPropertyList cellProperties(const host::TableColumns &columns, std::uint8_t flags, int column,
+                                int row) {
   RVNGPropertyList p;
   p.insert("librevenge:column", column);
   p.insert("librevenge:row", row);
-  const double pad = inches(std::min<double>(t.gutter, kInch) / 2);
+  const double pad = inches(std::min<double>(columns.gutter, kInch) / 2);
   p.insert("fo:padding-left", pad);
   p.insert("fo:padding-right", pad);
-  if ((t.flags & 1) != 0) {
+  if ((flags & 1) != 0) {
     for (const char *side :
          {"fo:border-left", "fo:border-right", "fo:border-top", "fo:border-bottom"})
       p.insert(side, "0.5pt solid #000000");

@@ -13,6 +13,7 @@
 #include <librevenge/librevenge.h>
 
 #include "formatting.h"
+#include "line_layout.h"
 #include "token_decoder.h"
 
 namespace xyw::revenge::detail {
@@ -26,12 +27,16 @@ enum class Break { None, Page, Column };
 double inches(double twips);
 
 // fo:page-width, fo:page-height, fo:margin-* and librevenge:num-pages.
+// Margins keep at least half an inch of the page for the text;
+// pageTextWidth is what they leave.
 librevenge::RVNGPropertyList pageSpanProperties(const host::token::PageLayout &layout, int pages);
+double pageTextWidth(const host::token::PageLayout &layout);
 
 // fo:margin-left/right, fo:text-indent, fo:text-align, fo:margin-bottom,
-// fo:line-height, librevenge:tab-stops, fo:break-before.
+// fo:line-height, style:tab-stops, fo:break-before; the page's width bounds
+// the indents, the text's width the tab stops.
 librevenge::RVNGPropertyList paragraphProperties(const ParagraphFormat &format, Break before,
-                                                 double pageWidthTwips);
+                                                 double pageWidthTwips, double textWidthTwips);
 
 // style:font-name, fo:font-size, fo:font-weight, fo:font-style, the
 // underline, style:text-position, fo:color, fo:background-color.
@@ -52,9 +57,11 @@ std::string formatDate(std::uint8_t code, const CalendarDate &date);
 // A section with the columns of a Columns token.
 librevenge::RVNGPropertyList sectionProperties(const host::token::Columns &columns);
 
-// A table with the widths of a Table token; its cells' properties.
-librevenge::RVNGPropertyList tableProperties(const host::token::Table &table, Break before);
-librevenge::RVNGPropertyList cellProperties(const host::token::Table &table, int column, int row);
+// A table of these columns; its cells' properties (padding from the
+// gutter, borders when the Table token's flags have bit 0).
+librevenge::RVNGPropertyList tableProperties(const host::TableColumns &columns, Break before);
+librevenge::RVNGPropertyList cellProperties(const host::TableColumns &columns, std::uint8_t flags,
+                                            int column, int row);
 
 // A frame of the graphic's size, anchored as a character.
 librevenge::RVNGPropertyList frameProperties(const host::token::Graphic &graphic);

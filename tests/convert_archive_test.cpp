@@ -235,6 +235,50 @@ TEST(ConvertArchive, WarningsAreToldAndRecorded) {
   EXPECT_EQ(run.err, "");
 }
 
+// A table whose columns cannot fit the text is narrowed, with a warning
+// that says how far; one that fits says nothing.
+TEST(ConvertArchive, ATableTooWideForTheTextIsNarrowedWithAWarning) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "wide.xyw", doc("{SN1,6,10}a\tb\tc\r\n{SN0}\r\n\x1a"));
+  writeFile(s / "fits.xyw", doc("{SN1,3,5}a\tb\tc\r\n{SN0}\r\n\x1a"));
+  ToolRun run = runXyw("html " + quote((s / "wide.xyw").string()) + " -o " +
+                           quote((s / "wide.html").string()),
+                       s.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "xyw: " + (s / "wide.xyw").string() +
+                         ": warning: table 1: its columns take 11.50 in, more than the 6.50 in of "
+                         "the text; they are narrowed to fit\n");
+  EXPECT_NE(readFile(s / "wide.html").find("<table class=\"xy-table\" style=\"width:468pt;"),
+            std::string::npos);
+  run = runXyw("html " + quote((s / "fits.xyw").string()), s.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+// Headers and footers are copied onto every page, but a long one on many
+// pages only within a budget, with a warning: the page stays one a browser
+// opens. The page break at the end starts no page of its own.
+TEST(ConvertArchive, HeadersOnManyPagesStayWithinABudget) {
+  XYW_REQUIRE_TOOL();
+  ScratchDir s;
+  std::string body = "{RHA1;" + std::string(200000, 'h') + "}";
+  for (int i = 0; i < 400; ++i)
+    body += "page{PG}\r\n";
+  writeFile(s / "long.xyw", doc(body + "\x1a"));
+  ToolRun run = runXyw("html " + quote((s / "long.xyw").string()) + " -o " +
+                           quote((s / "long.html").string()),
+                       s.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("warning: headers and footers are shown on the first 167 of 400 pages"),
+            std::string::npos)
+      << run.err;
+  const std::string html = readFile(s / "long.html");
+  EXPECT_NE(html.find("id=\"page-400\""), std::string::npos);
+  EXPECT_EQ(html.find("id=\"page-401\""), std::string::npos);
+  EXPECT_LT(html.size(), std::size_t{40} << 20);
+}
+
 TEST(ConvertArchive, AnyInputIsRead) {
   XYW_REQUIRE_TOOL();
   ScratchDir s;

@@ -106,6 +106,9 @@ struct ParseResult {
   // With ParseOptions::salvage: the interface received what was read before
   // the failure and the paragraph that marks the cut.
   bool salvaged = false;
+  // What the interface received differs from the document in a way a
+  // reader should know of: one line each ("table 1: its columns take ...").
+  std::vector<std::string> warnings;
   explicit operator bool() const { return status == ParseStatus::Ok; }
 };
 

@@ -108,6 +108,20 @@ TEST(OfficeCli, OdtIsAPackageWithMimetypeFirstAndStored) {
   EXPECT_EQ(entries(run.out).size(), 5u);
 }
 
+TEST(OfficeCli, ATableTooWideForTheTextIsNarrowedWithAWarning) {
+  REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "wide.xyw", doc("{SN1,6,10}a\tb\tc\r\n{SN0}\r\n\x1a"));
+  ToolRun run =
+      xyw("odt " + quote((s / "wide.xyw").string()) + " -o " + quote((s / "wide.odt").string()), s);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "xyw: " + (s / "wide.xyw").string() +
+                         ": warning: table 1: its columns take 11.50 in, more than the 6.50 in of "
+                         "the text; they are narrowed to fit\n");
+  const std::string content = find(entries(readFile(s / "wide.odt")), "content.xml")->data;
+  EXPECT_NE(content.find("<table:table-cell"), std::string::npos);
+}
+
 TEST(OfficeCli, EpubListsItsContentAndLinksNotesBothWays) {
   REQUIRE_TOOL();
   ScratchDir s;

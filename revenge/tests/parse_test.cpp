@@ -245,8 +245,12 @@ TEST(RevengeParse, HeadersAndFootersOpenInThePageSpanBeforeTheBody) {
   EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
   const std::string all = run.recorder.joined();
   const auto at = [&](const std::string &s) { return all.find(s); };
-  EXPECT_LT(at("openPageSpan"), at("openHeader librevenge:occurrence=all"));
-  EXPECT_LT(at("openHeader librevenge:occurrence=all"), at("insertText Head "));
+  // Beside footers for odd and even pages the all-pages header is given
+  // for each side.
+  EXPECT_LT(at("openPageSpan"), at("openHeader librevenge:occurrence=odd"));
+  EXPECT_LT(at("openHeader librevenge:occurrence=odd"), at("insertText Head "));
+  EXPECT_LT(at("insertText Head "), at("openHeader librevenge:occurrence=even"));
+  EXPECT_EQ(run.recorder.named("insertText Head ").size(), 2u);
   EXPECT_LT(at("insertText Head "),
             at("insertField librevenge:field-type=text:page-number style:num-format=1"));
   EXPECT_LT(at("openFooter librevenge:occurrence=odd"), at("insertText Odd foot"));
@@ -269,6 +273,102 @@ TEST(RevengeParse, ANewPageSpanWhereThePageChanges) {
   EXPECT_TRUE(has(before(run.recorder, "openParagraph", "Four"), "fo:break-before=page"));
   EXPECT_EQ(run.recorder.named("insertText First").size(), 1u);
   EXPECT_EQ(run.recorder.named("insertText Second").size(), 2u); // in spans 2 and 3
+}
+
+// The cells of each row, as the interface receives them.
+std::vector<std::vector<std::string>> tableCells(const Recorder &r) {
+  std::vector<std::vector<std::string>> rows;
+  bool inCell = false;
+  for (const std::string &c : r.calls) {
+    if (c.rfind("openTableRow", 0) == 0)
+      rows.emplace_back();
+    else if (c.rfind("openTableCell", 0) == 0)
+      rows.back().emplace_back(), inCell = true;
+    else if (c == "closeTableCell")
+      inCell = false;
+    else if (inCell && c.rfind("insertText ", 0) == 0)
+      rows.back().back() += c.substr(11);
+    else if (inCell && c == "insertTab")
+      rows.back().back() += "\t";
+  }
+  return rows;
+}
+
+TEST(RevengeParse, TableCellsAtTabsAndRowsAtParagraphEnds) {
+  using Rows = std::vector<std::vector<std::string>>;
+  struct Case {
+    const char *name;
+    std::string document;
+    Rows expected;
+  };
+  const std::vector<Case> cases = {
+      {"tabbed rows, no row added",
+       "{SN1,3,5}Name\tQty\tPrice\r\nApples\t3\t1.25\r\n{SN0}After",
+       {{"Name", "Qty", "Price"}, {"Apples", "3", "1.25"}}},
+      {"a short row and a tab past the last cell",
+       "{SN1,3}Total\r\na\tb\tc\r\n{SN0}",
+       {{"Total", ""}, {"a", "b\tc"}}},
+      {"cell breaks, the last row filled",
+       "{SN1,3,5}a{BC}b{BC}c{BC}d{SN0}",
+       {{"a", "b", "c"}, {"d", "", ""}}},
+      {"a table with nothing in it has a row", "{SN1,3}{SN0}After", {{"", ""}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Parsed run = parseBytes(doc(c.document + "\r\n\x1a"));
+    ASSERT_TRUE(run.result) << run.result.message;
+    EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+    EXPECT_EQ(tableCells(run.recorder), c.expected) << run.recorder.joined();
+    EXPECT_EQ(run.result.warnings, std::vector<std::string>{});
+  }
+}
+
+TEST(RevengeParse, ATableWiderThanTheTextIsNarrowedWithAWarning) {
+  // On a 6 in line the last column runs to the text's edge; columns of
+  // 5 and 4 in cannot fit and are narrowed together.
+  Parsed fits = parseBytes(doc("{LM0.5IN}{SN1,3,5}a\tb\tc\r\n{SN0}\r\n\x1a"));
+  EXPECT_TRUE(has(fits.recorder.named("openTable")[0],
+                  "{style:column-width=2in} {style:column-width=2in} {style:column-width=2in} ]"))
+      << fits.recorder.named("openTable")[0];
+  EXPECT_EQ(fits.result.warnings, std::vector<std::string>{});
+  Parsed wide = parseBytes(doc("{SN1,6,10}a\tb\tc\r\n{SN0}\r\n\x1a"));
+  ASSERT_TRUE(wide.result) << wide.result.message;
+  EXPECT_TRUE(has(wide.recorder.named("openTable")[0], "style:width=6.5in"))
+      << wide.recorder.named("openTable")[0];
+  ASSERT_EQ(wide.result.warnings.size(), 1u);
+  EXPECT_NE(wide.result.warnings[0].find("table 1"), std::string::npos) << wide.result.warnings[0];
+}
+
+TEST(RevengeParse, AnOddOrEvenHeaderAloneHasAnEmptyOneForTheOtherPages) {
+  Parsed run = parseBytes(doc("{RHE1;Even head}{RFO1;Odd foot}Body\r\n\x1a"));
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+  const std::string all = run.recorder.joined();
+  const auto at = [&](const std::string &s) { return all.find(s); };
+  // The odd header is an empty paragraph, the even footer too.
+  ASSERT_NE(at("openHeader librevenge:occurrence=odd"), std::string::npos) << all;
+  EXPECT_LT(at("openHeader librevenge:occurrence=odd"), at("openParagraph"));
+  EXPECT_LT(at("openParagraph"), at("openHeader librevenge:occurrence=even"));
+  EXPECT_LT(at("openHeader librevenge:occurrence=even"), at("insertText Even head"));
+  EXPECT_LT(at("openFooter librevenge:occurrence=odd"), at("insertText Odd foot"));
+  EXPECT_LT(at("insertText Odd foot"), at("openFooter librevenge:occurrence=even"));
+  EXPECT_EQ(run.recorder.named("openHeader").size(), 2u);
+  EXPECT_EQ(run.recorder.named("openFooter").size(), 2u);
+}
+
+TEST(RevengeParse, AHeaderGivenInColumnsOnPage3HoldsFromPage3) {
+  Parsed run =
+      parseBytes(doc("{CT0,3IN,3IN}One{PG}\r\nTwo{PG}\r\n{RHO1;Odd head}Three{EC}\r\n\x1a"));
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{}) << run.recorder.joined();
+  const auto spans = run.recorder.named("openPageSpan");
+  ASSERT_EQ(spans.size(), 2u) << run.recorder.joined();
+  EXPECT_TRUE(has(spans[0], "librevenge:num-pages=2"));
+  // The columns go on in the new span.
+  EXPECT_EQ(run.recorder.named("openSection").size(), 2u);
+  const std::string all = run.recorder.joined();
+  EXPECT_LT(all.find("insertText Two"), all.find("insertText Odd head"));
+  EXPECT_LT(all.find("insertText Odd head"), all.find("insertText Three"));
 }
 
 TEST(RevengeParse, FootnotesStandAtTheirMarksWithTheirText) {

@@ -11,7 +11,16 @@
 //                   columns are as many and as wide as the document says
 //                   and stay on the page
 //   running         headers and footers start from the default formatting,
-//                   a footer announced on page 2 says so and links there
+//                   a footer announced on page 2 is on page 2 and not on 1
+//   stationery      a price list on a line moved in by LM: the decimal stop
+//                   past the line's end ends each price at the margin, on
+//                   the line of its row; copied rows keep their tabs; a
+//                   tabbed table's cells each hold their own text
+//   news            each header and footer on the pages its RH or RF says,
+//                   apart from the text; a return to column one stays on
+//                   the screen
+//
+// PICTURES (a folder) receives page 1 of the price list and the news story.
 //   graphics        a picture beside the page is shown, a missing one and
 //                   one no browser shows are labelled boxes, no broken image
 //   geometry        a page without room for text gets the default one
@@ -23,6 +32,7 @@
 //
 // CHROMIUM_PATH names the browser (default /usr/bin/chromium).
 import { chromium } from 'playwright-core';
+import fs from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
 import process from 'node:process';
@@ -76,7 +86,31 @@ const helpers = `
   };
   window.paragraph = (start) =>
     [...document.querySelectorAll('main p')].find((p) => p.textContent.startsWith(start));
+  // The headers and footers of each page, by page (from 1): the page
+  // breaks among the main element's children divide the pages.
+  window.pagesOfRunning = () => {
+    const pages = [{ headers: [], footers: [] }];
+    for (const el of document.querySelector('main').children) {
+      if (el.classList.contains('page-break')) pages.push({ headers: [], footers: [] });
+      else if (el.matches('header.running')) pages[pages.length - 1].headers.push(el.innerText.trim());
+      else if (el.matches('footer.running')) pages[pages.length - 1].footers.push(el.innerText.trim());
+    }
+    return pages;
+  };
 `;
+
+// Page 1 of a page as a picture: from the top to its first page break.
+async function picture(page, name) {
+  const folder = process.env.PICTURES;
+  if (!folder) return;
+  fs.mkdirSync(folder, { recursive: true });
+  const height = await page.evaluate(() => {
+    const br = document.querySelector('main > .page-break');
+    return Math.ceil(br ? br.getBoundingClientRect().top + window.scrollY : document.body.scrollHeight);
+  });
+  await page.screenshot({ path: path.join(folder, `${name}.png`),
+                          clip: { x: 0, y: 0, width: 1000, height: Math.min(height + 2, 1400) } });
+}
 
 async function open(name) {
   const page = await browser.newPage({ viewport: { width: 1000, height: 900 } });
@@ -135,11 +169,11 @@ try {
       if (!h) return null;
       const r = h.getBoundingClientRect();
       return { text: h.innerText, visible: r.height > 0 && r.width > 0,
-               firstInBody: document.body.firstElementChild === h };
+               first: document.querySelector('main').firstElementChild === h };
     });
     check(header !== null && header.visible && header.text.includes('Quarterly Report'),
       `the running header is shown: ${JSON.stringify(header?.text)}`);
-    check(header !== null && header.firstInBody, 'the header stands before the text');
+    check(header !== null && header.first, 'the header stands at the top of page 1, before the text');
 
     const mark = page.locator('sup.note-ref a').first();
     check((await mark.count()) === 1, 'the text has a footnote mark');
@@ -302,23 +336,126 @@ try {
       const boldWord = [...header.querySelectorAll('span')].find((s) => s.textContent === 'bold');
       const headText = [...header.querySelectorAll('p')].find((p) => p.textContent.startsWith('Head'));
       const footText = [...footer.querySelectorAll('p')].find((p) => p.textContent.startsWith('Foot from'));
-      const from = footer.querySelector('.running-from a');
-      const target = from && document.querySelector(from.getAttribute('href'));
-      return {
-        head: weight(headText), bold: weight(boldWord), foot: weight(footText),
-        from: from?.innerText, target: target?.id, targetInMain: !!target?.closest('main'),
-        secondPage: target && window.textBox(document.querySelector('main'), 'Second page')?.top >=
-                    target.getBoundingClientRect().top,
-      };
+      return { head: weight(headText), bold: weight(boldWord), foot: weight(footText),
+               pages: window.pagesOfRunning(), label: footer.getAttribute('aria-label') };
     });
     check(running.head > 0 && running.head < 600,
       `the header is not bold though the text ended bold (font-weight ${running.head})`);
     check(running.bold >= 600, `the header's own bold word is bold (font-weight ${running.bold})`);
     check(running.foot > 0 && running.foot < 600, `the footer is not bold (font-weight ${running.foot})`);
-    check(running.from === 'Footer from page 2' && running.target === 'page-2' && running.targetInMain,
-      `the footer says from which page it applies and links there (${running.from} -> ${running.target})`);
-    check(running.secondPage === true, 'page 2 begins before its text');
+    const shown = running.pages.map((p) => `${p.headers.length}/${p.footers.length}`).join(' ');
+    check(running.pages.length === 2 && running.pages.every((p) => p.headers.length === 1) &&
+          running.pages[0].footers.length === 0 && running.pages[1].footers.length === 1,
+      `the header is on both pages, the footer announced on page 2 only there (headers/footers by page: ${shown})`);
+    check(running.label === 'footer 2 (all pages, from page 2)',
+      `the footer says from which page it applies (${running.label})`);
     await done('running', opened);
+  }
+
+  // A price list on a 6 in line (LM0.5IN on Letter): TS1IN,4.5INR,5.25INC,
+  // 6.5IND, the last stop past the line's end; a tabbed table SN1,3,4.5.
+  {
+    const opened = await open('stationery.html');
+    const { page } = opened;
+    const rows = await page.evaluate(() => {
+      const main = window.mainBox();
+      return ['1001', '1002', '1010', '1020', '1031', '1040', '1041'].map((no) => {
+        const p = window.paragraph(no);
+        if (!p) return null;
+        const range = document.createRange();
+        range.selectNodeContents(p);
+        const selection = getSelection();
+        selection.removeAllRanges();
+        selection.addRange(range);
+        const copied = selection.toString();
+        selection.removeAllRanges();
+        const price = p.textContent.split(/\s+/).pop();
+        const whole = window.textBox(p, price.split('.')[0]);
+        const decimals = window.textBox(p, '.' + price.split('.')[1]);
+        const first = window.textBox(p, no);
+        return { no, copied, price, top: first.top, wholeTop: whole.top, decimalsTop: decimals.top,
+                 right: decimals.right - main.left, width: main.width };
+      });
+    });
+    for (const row of rows) {
+      if (row === null) {
+        check(false, 'every row of the price list is there');
+        continue;
+      }
+      check(near(row.wholeTop, row.top, 1) && near(row.decimalsTop, row.top, 1),
+        `${row.no}: the price ${row.price} stands on its row's line, not wrapped (tops ${fmt(row.top)}, ${fmt(row.wholeTop)}, ${fmt(row.decimalsTop)})`);
+      check(near(row.right, px(6)) && row.right <= row.width + 0.5,
+        `${row.no}: the price ends at the margin, 6 in (${fmt(row.right)} px of ${fmt(row.width)})`);
+      check(/^\d{4}\t[^\t]+\t\d+\t\w+\t[\d.]+$/.test(row.copied),
+        `${row.no}: a copied row keeps a tab between its cells: ${JSON.stringify(row.copied)}`);
+    }
+    const table = await page.evaluate(() => {
+      const main = window.mainBox();
+      const t = document.querySelector('table');
+      return {
+        rows: [...t.querySelectorAll('tr')].map((tr) => [...tr.querySelectorAll('td')].map((td) => td.innerText.trim())),
+        cells: [...t.querySelectorAll('tr:first-child td')].map((td) => {
+          const r = td.getBoundingClientRect();
+          return { left: r.left - main.left, width: r.width };
+        }),
+        right: t.getBoundingClientRect().right - main.left, width: main.width,
+      };
+    });
+    const expected = [['Grade', 'Weight', 'Price'], ['Cartridge', '120 gsm', '0.15'],
+                      ['Mounting board', '1200 micron', '1.60'], ['Tracing paper', '90 gsm', '0.35']];
+    check(JSON.stringify(table.rows) === JSON.stringify(expected),
+      `each cell of the tabbed table holds its own text, no row added: ${JSON.stringify(table.rows)}`);
+    // 2 and 1.5 in as the document says, the last to the text's edge.
+    [2, 1.5, 2.5].forEach((w, i) => check(table.cells[i] && near(table.cells[i].width, px(w)),
+      `table cell ${i + 1} is ${w} in wide (${fmt(table.cells[i]?.width)} px)`));
+    check(near(table.right, table.width), `the table ends at the text's edge (${fmt(table.right)} of ${fmt(table.width)} px)`);
+    await picture(page, 'stationery-html');
+    await done('stationery', opened);
+  }
+
+  // A news story: RHA1 from the start, RFO1 (odd pages), RHE2 given on page
+  // 2, RHO3 given on page 3; two columns with a CO1 back to the first.
+  {
+    const opened = await open('news.html');
+    const { page } = opened;
+    const pages = await page.evaluate(() => window.pagesOfRunning());
+    const expected = [
+      { headers: ['THE VALLEY GAZETTE'], footers: ['Odd page footer, page 1'] },
+      { headers: ['Even pages: the Valley Gazette'], footers: [] },
+      { headers: ['Odd pages from page three: local news'], footers: ['Odd page footer, page 3'] },
+      { headers: ['Even pages: the Valley Gazette'], footers: [] },
+    ];
+    check(JSON.stringify(pages) === JSON.stringify(expected),
+      `each page has the header and footer its RH and RF say: ${JSON.stringify(pages)}`);
+    const gaps = await page.evaluate(() => {
+      const header = document.querySelector('header.running');
+      const footer = document.querySelector('footer.running');
+      const title = window.textBox(document.querySelector('main'), 'Mill reopens');
+      const last = window.textBox(document.querySelector('main'), 'until the rain');
+      return { above: title.top - header.getBoundingClientRect().bottom,
+               below: footer.getBoundingClientRect().top - last.bottom };
+    });
+    check(gaps.above >= 8 && gaps.below >= 8,
+      `the header and footer keep a gap from the text (${fmt(gaps.above)} and ${fmt(gaps.below)} px)`);
+    const columns = await page.evaluate(() => {
+      const main = window.mainBox();
+      let furthest = 0;
+      for (const div of document.querySelectorAll('.columns')) {
+        const range = document.createRange();
+        range.selectNodeContents(div);
+        for (const r of range.getClientRects()) furthest = Math.max(furthest, r.right - main.left);
+        furthest = Math.max(furthest, div.scrollWidth > div.clientWidth + 1 ? 1e6 : 0);
+      }
+      const below = window.textBox(document.querySelector('main'), 'Below the fold');
+      return { furthest, width: main.width, count: document.querySelectorAll('.columns').length,
+               belowLeft: below.left - main.left };
+    });
+    check(columns.furthest <= columns.width + 0.5,
+      `the columns stay on the screen (to ${fmt(columns.furthest)} of ${fmt(columns.width)} px)`);
+    check(columns.count >= 2 && near(columns.belowLeft, 0),
+      `CO1 starts a new row of columns from the first (${columns.count} rows; "Below the fold" at ${fmt(columns.belowLeft)} px)`);
+    await picture(page, 'news-html');
+    await done('news', opened);
   }
 
   // Graphics.

@@ -437,6 +437,161 @@ class Fields:
         assert "3/5/24" in docx_paragraph(doc, "Page").text
 
 
+# ---- what each page of LibreOffice's PDF shows
+
+def pdf_pages(pdf):
+    """The text of each page of a PDF (pdftotext), whitespace run together."""
+    import subprocess
+    out = subprocess.run(["pdftotext", "-layout", str(pdf), "-"], capture_output=True,
+                         text=True, check=True).stdout
+    return [re.sub(r"\s+", " ", page).strip() for page in out.split("\f")[:-1]]
+
+
+def on_pages(pages, text):
+    """The numbers (from 1) of the pages that show `text`."""
+    return [i + 1 for i, page in enumerate(pages) if text in page]
+
+
+def on_both_pdfs(cls):
+    """A case whose `pages(shown)` looks at the text of each page: run on the
+    PDF of the ODT and on the PDF of LibreOffice's DOCX."""
+    cls.pdf = cls.docx_pdf = lambda path, check=cls.pages: check(pdf_pages(path))
+    return cls
+
+
+def docx_rows(doc):
+    return [[c.text for c in row.cells] for row in doc.tables[0].rows]
+
+
+def odt_rows(doc):
+    from odf import table
+    t = doc.getElementsByType(table.Table)[0]
+    return [[odt_text(c) for c in r.getElementsByType(table.TableCell)]
+            for r in t.getElementsByType(table.TableRow)]
+
+
+@case("tabbed table", "«SN1,3,5»Item\tStock\tPrice", "Apples\t1200\t1.25",
+      "Pears\t35\t12.50", "«SN0»After the table")
+class TabbedTable:
+    expected = [["Item", "Stock", "Price"], ["Apples", "1200", "1.25"], ["Pears", "35", "12.50"]]
+
+    def odt(doc, path):
+        rows = odt_rows(doc)
+        assert rows == TabbedTable.expected, rows
+
+    def docx(doc, path):
+        rows = docx_rows(doc)
+        assert rows == TabbedTable.expected, rows
+        # The table fits the 6.5 in of text: 2 + 2 + 2.5 in.
+        widths = [round(emu_inches(c.width), 2) for c in doc.tables[0].columns]
+        assert widths == [2, 2, 2.5], widths
+
+
+@case("table on a narrower line", "«LM0.5IN»«GU0.25IN»«SN1,3,5»One\tTwo\tThree", "«SN0»After")
+class NarrowTable:
+    def odt(doc, path):
+        from odf import table
+        t = doc.getElementsByType(table.Table)[0]
+        widths = []
+        for col in t.getElementsByType(table.TableColumn):
+            s = doc.getStyleByName(col.getAttribute("stylename"))
+            widths.append(inches(s.childNodes[0].getAttribute("columnwidth")))
+        # The last column ends at the text's edge, 6 in from its start.
+        assert [round(w, 2) for w in widths] == [2, 2, 2], widths
+
+    def docx(doc, path):
+        widths = [round(emu_inches(c.width), 2) for c in doc.tables[0].columns]
+        assert sum(widths) <= 6.01, widths
+
+
+@case("tab stop past the line", "«LM0.5IN»«TS1IN,6.5IND»1001\tBond paper\t4.85",
+      "1002\tCarbon paper\t12.50")
+@on_both_pdfs
+class TabPastTheLine:
+    def odt(doc, path):
+        from odf import style, text as T
+        p = odt_elements(doc, T.P, "Bond paper")[0]
+        s = doc.getStyleByName(p.getAttribute("stylename"))
+        stops = [(round(inches(t.getAttribute("position")), 2), t.getAttribute("type") or "left")
+                 for t in s.getElementsByType(style.TabStop)]
+        # The line is 6 in long: the stop at 6.5 in ends the figures there.
+        assert stops == [(1, "left"), (6, "right")], stops
+
+    def docx(doc, path):
+        from docx.enum.text import WD_TAB_ALIGNMENT as A
+        stops = [(round(emu_inches(t.position), 2), t.alignment)
+                 for t in docx_paragraph(doc, "Bond paper").paragraph_format.tab_stops
+                 if t.alignment != A.CLEAR]
+        assert stops == [(1, A.LEFT), (6, A.RIGHT)], stops
+
+    def pages(shown):
+        # No word is lost to the stop.
+        text = " ".join(shown)
+        for word in ("1001", "Bond paper", "4.85", "1002", "Carbon paper", "12.50"):
+            assert word in text, (word, text)
+
+
+@case("odd and even running", "«RFO1;Odd footer only»«RHE1;Even header only»Page one«PG»",
+      "Page two«PG»", "Page three«PG»", "Page four")
+@on_both_pdfs
+class OddAndEvenRunning:
+    def odt(doc, path):
+        _, master = page_layout(doc, "Page one")
+        parts = {c.tagName: odt_text(c) for c in master.childNodes}
+        assert parts.get("style:footer") == "Odd footer only", parts
+        assert parts.get("style:footer-left") == "", parts
+        assert parts.get("style:header-left") == "Even header only", parts
+
+    def docx(doc, path):
+        s = doc.sections[0]
+        assert "Odd footer only" in "".join(p.text for p in s.footer.paragraphs)
+        assert "Odd footer only" not in "".join(p.text for p in s.even_page_footer.paragraphs)
+        assert "Even header only" in "".join(p.text for p in s.even_page_header.paragraphs)
+        assert doc.settings.odd_and_even_pages_header_footer
+
+    def pages(shown):
+        assert len(shown) == 4, shown
+        assert on_pages(shown, "Odd footer only") == [1, 3], shown
+        assert on_pages(shown, "Even header only") == [2, 4], shown
+
+
+@case("header from page three", "«RHA1;Every page»Page one«PG»", "Page two«PG»",
+      "«RHO2;Odd from three»Page three«PG»", "Page four«PG»", "Page five")
+@on_both_pdfs
+class HeaderFromPageThree:
+    def odt(doc, path):
+        _, first = page_layout(doc, "Page one")
+        _, third = page_layout(doc, "Page three")
+        assert "Odd from three" not in odt_text(first), odt_text(first)
+        assert "Odd from three" in odt_text(third), odt_text(third)
+
+    def docx(doc, path):
+        assert len(doc.sections) >= 2, len(doc.sections)
+        first = "".join(p.text for p in doc.sections[0].header.paragraphs)
+        assert "Odd from three" not in first, first
+
+    def pages(shown):
+        assert len(shown) == 5, shown
+        assert on_pages(shown, "Odd from three") == [3, 5], shown
+        assert on_pages(shown, "Every page") == [1, 2, 4], shown
+
+
+@case("header in columns", "«RHA1;All pages head»«CT0,3IN,3IN»Left one«CO2»Right one«CO1»",
+      "Left again«PG»", "«RFO2;Odd foot»Second page«EC»")
+@on_both_pdfs
+class HeaderInColumns:
+    def odt(doc, path):
+        pass
+
+    def docx(doc, path):
+        pass
+
+    def pages(shown):
+        # CO1 starts a new row of columns, not a page: two pages.
+        assert len(shown) == 2, shown
+        assert on_pages(shown, "All pages head") == [1, 2], shown
+        # The footer given on page 2 (even) is for odd pages only.
+        assert on_pages(shown, "Odd foot") == [], shown
 # ---- what a person sees: PDF pages, LibreOffice's text, EPUB paragraphs
 
 def lo_text(odt_path):

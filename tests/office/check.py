@@ -9,7 +9,9 @@ and test document and for the cases of cases.py:
   aside (page numbers, which LibreOffice's text export leaves out or shows
   as 0, and graphics' names are let through);
 - each property case reads back right from the ODT (python3-odf) and from
-  LibreOffice's DOCX (python3-docx);
+  LibreOffice's DOCX (python3-docx), and the cases about pages show the
+  right text on each page of the PDF of the ODT and of the DOCX
+  (pdftotext);
 - each EPUB that `xyw epub` writes: its content files parse as XHTML, its
   package lists them, its text equals `xyw text`'s, its notes link both
   ways;
@@ -45,7 +47,8 @@ DATE = "2024-03-05"
 XHTML = "{http://www.w3.org/1999/xhtml}"
 EPUB_NS = "{http://www.idpf.org/2007/ops}"
 OPF = "{http://www.idpf.org/2007/opf}"
-PICTURES = ["letter", "formatting", "notes", "fixtures-layout", "case-spaces"]
+PICTURES = ["letter", "formatting", "notes", "fixtures-layout", "case-spaces",
+            "fixtures-stationery", "fixtures-news"]
 EPUBCHECK = Path("/usr/share/java/epubcheck.jar")
 
 
