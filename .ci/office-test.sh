@@ -4,7 +4,8 @@
 # LibreOffice and converted to text, DOCX and PDF (one soffice run per
 # format over all of them), its text and the properties of each case read
 # back with python3-odf and python3-docx, words measured on the PDF pages;
-# every EPUB judged by EPUBCheck; page 1 of a few examples as PNG in
+# every EPUB judged by EPUBCheck; the documents it cannot read written
+# with --salvage in every format; page 1 of a few examples as PNG in
 # build/office/pictures, kept as CI artefacts. About 30 seconds on a
 # machine that has the packages.
 set -euo pipefail

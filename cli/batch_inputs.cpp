@@ -44,36 +44,79 @@ public:
       : selection_(selection), out_(out), skip_(identify(selection.skipDirectory)),
         skipFile_(identify(selection.skipFile)) {}
 
-  void walk(const fs::path &root) { walkDirectory(root, root, ""); }
+  void walk(const fs::path &root) {
+    const std::size_t found = out_.inputs.size();
+    std::vector<std::string> folders;
+    if (!walkDirectory(root, root, "", folders) || out_.inputs.size() > found || folders.empty())
+      return;
+    // Without recursion a folder of folders would give nothing, silently.
+    std::string names;
+    for (std::size_t i = 0; i < folders.size() && i < 5; ++i)
+      names += (i == 0 ? "" : ", ") + folders[i];
+    if (folders.size() > 5)
+      names += ", ...";
+    out_.passedOver.push_back({root.string(),
+                               "no files to take at the top of the folder, only folders (" + names +
+                                   "); -r takes the files in them",
+                               true});
+  }
 
 private:
-  void walkDirectory(const fs::path &root, const fs::path &dir, const std::string &prefix) {
+  // Not entered, not read: a link to a folder, a link to nothing, a FIFO,
+  // a socket, a device. The reason, or empty for a file or a folder.
+  static std::string notTaken(const fs::directory_entry &entry, bool &directory, bool &file,
+                              bool &folderLink) {
+    std::error_code ec;
+    const fs::file_status own = entry.symlink_status(ec);
+    const fs::file_status target = entry.status(ec);
+    const bool link = fs::is_symlink(own);
+    // Folders are entered only as themselves, never through a link, so
+    // a link cannot lead the walk round in a circle.
+    directory = fs::is_directory(own);
+    file = fs::is_regular_file(target);
+    folderLink = link && fs::is_directory(target);
+    if (directory || file)
+      return {};
+    if (link && !fs::exists(target))
+      return "a symbolic link to nothing";
+    if (folderLink)
+      return "a symbolic link to a folder, not followed";
+    if (fs::is_fifo(target))
+      return "a FIFO, not read";
+    if (fs::is_socket(target))
+      return "a socket, not read";
+    if (fs::is_block_file(target) || fs::is_character_file(target))
+      return "a device, not read";
+    return "neither a file nor a folder";
+  }
+
+  // False when the folder cannot be listed. `folders`: the subfolders it
+  // would enter with recursion, when it has none.
+  bool walkDirectory(const fs::path &root, const fs::path &dir, const std::string &prefix,
+                     std::vector<std::string> &folders) {
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec) {
-      out_.errors.push_back(dir.string() + ": cannot list the folder: " + ec.message());
-      return;
+      out_.passedOver.push_back({dir.string(), "cannot list the folder: " + ec.message(), true});
+      return false;
     }
     struct Entry {
       std::string name;
       bool directory;
+      bool folderLink;
+      std::string notTaken; // why the entry gives no input, when it gives none
     };
     std::vector<Entry> entries;
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      std::error_code typeError;
-      // Folders are entered only as themselves, never through a link, so
-      // a link cannot lead the walk round in a circle.
-      const bool directory = it->is_directory(typeError) && !it->is_symlink(typeError);
-      const bool file = it->is_regular_file(typeError);
-      if (directory || file)
-        entries.push_back({name, directory});
+      bool directory = false, file = false, folderLink = false;
+      std::string why = notTaken(*it, directory, file, folderLink);
+      entries.push_back({it->path().filename().string(), directory, folderLink, std::move(why)});
       if (ec)
         break;
     }
     if (ec) {
-      out_.errors.push_back(dir.string() + ": cannot list the folder: " + ec.message());
-      return;
+      out_.passedOver.push_back({dir.string(), "cannot list the folder: " + ec.message(), true});
+      return false;
     }
     std::sort(entries.begin(), entries.end(),
               [](const Entry &a, const Entry &b) { return a.name < b.name; });
@@ -85,16 +128,30 @@ private:
         continue;
       const fs::path path = dir / e.name;
       if (e.directory) {
-        if (!selection_.recursive)
-          continue;
         const Identity id = identify(path.string());
         if (skip_.known && id.known && id.device == skip_.device && id.inode == skip_.inode)
           continue;
-        walkDirectory(root, path, relative);
+        if (!selection_.recursive) {
+          folders.push_back(e.name);
+          continue;
+        }
+        std::vector<std::string> ignored;
+        walkDirectory(root, path, relative, ignored);
+        continue;
+      }
+      // A link to a folder is a folder that is not entered; without
+      // recursion none is, and that is no news.
+      if (e.folderLink) {
+        if (selection_.recursive)
+          out_.passedOver.push_back({path.string(), e.notTaken, false});
         continue;
       }
       if (!selection_.include.empty() && !anyMatches(selection_.include, e.name, relative))
         continue;
+      if (!e.notTaken.empty()) {
+        out_.passedOver.push_back({path.string(), e.notTaken, false});
+        continue;
+      }
       if (skipFile_.known) {
         const Identity id = identify(path.string());
         if (id.known && id.device == skipFile_.device && id.inode == skipFile_.inode)
@@ -106,6 +163,7 @@ private:
       input.relative = relative;
       out_.inputs.push_back(std::move(input));
     }
+    return true;
   }
 
   const InputSelection &selection_;

@@ -33,10 +33,20 @@ struct InputSelection {
   std::string skipFile;
 };
 
+// What a folder holds that gives no input (a link to a folder, a link to
+// nothing, a FIFO, a socket, a device), and a folder that gives none it
+// should: one that cannot be listed, or, without recursion, one that holds
+// only folders. Hidden and excluded names are the user's choice and are
+// not among them.
+struct PassedOver {
+  std::string path;
+  std::string reason;  // "a symbolic link to a folder, not followed"
+  bool failed = false; // a folder that gave no input it should have
+};
+
 struct CollectedInputs {
   std::vector<Input> inputs;
-  // One line per folder that could not be listed, naming it.
-  std::vector<std::string> errors;
+  std::vector<PassedOver> passedOver; // in the order met
   bool sawDirectory = false;
 };
 

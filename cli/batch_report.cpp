@@ -1,23 +1,25 @@
 #include "batch_report.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace xyw::cli {
 
 Reporter::Reporter(std::size_t files, bool bar) : percents_(files, 0), enabled_(bar) {}
 
-bool Reporter::barWanted(bool outputToStdout) {
-  if (isatty(STDERR_FILENO) == 0)
+bool Reporter::barWanted(const std::vector<std::string> &destinations) {
+  struct stat err {};
+  if (isatty(STDERR_FILENO) == 0 || fstat(STDERR_FILENO, &err) != 0)
     return false;
-  if (!outputToStdout || isatty(STDOUT_FILENO) == 0)
-    return true;
-  // Both are terminals: the same one unless they are different devices.
-  struct stat out {
-  }, err{};
-  if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0)
-    return false;
-  return out.st_rdev != err.st_rdev;
+  for (const std::string &d : destinations) {
+    struct stat st {};
+    if (d.empty() || (d == "-" ? fstat(STDOUT_FILENO, &st) : ::stat(d.c_str(), &st)) != 0)
+      continue; // a file yet to be made is no terminal
+    if (S_ISCHR(st.st_mode) && (st.st_rdev == err.st_rdev || st.st_rdev == makedev(5, 0)))
+      return false;
+  }
+  return true;
 }
 
 void Reporter::update(std::size_t file, unsigned percent) {

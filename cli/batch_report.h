@@ -1,7 +1,8 @@
 // What a run tells its user as it goes: one line per failed file, warnings,
 // with -v a line per file, and the progress bar. The bar is drawn only on a
-// terminal that does not also receive the output, and cleared before any
-// line is printed, so that a line never lands inside it.
+// terminal that receives nothing else of the run (no document, no
+// manifest), and cleared before any line is printed, so that a line never
+// lands inside it.
 #pragma once
 
 #include <chrono>
@@ -19,9 +20,10 @@ public:
   // bar counts.
   Reporter(std::size_t files, bool bar);
 
-  // The bar belongs on standard error when that is a terminal and the
-  // output does not go to the same terminal.
-  static bool barWanted(bool outputToStdout);
+  // The bar belongs on standard error when that is a terminal and none of
+  // the run's destinations ("-": standard output; a path; "": none) is
+  // that terminal, or the controlling terminal (/dev/tty).
+  static bool barWanted(const std::vector<std::string> &destinations);
 
   void update(std::size_t file, unsigned percent);
   void done(std::size_t file);

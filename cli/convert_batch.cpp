@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -20,11 +22,15 @@
 #include "batch_report.h"
 #include "content_check.h"
 #include "convert_fields.h"
+#include "convert_office.h"
 #include "driver.h"
 #include "exit_status.h"
 #include "input_copy.h"
 #include "manifest.h"
+#include "office_batch.h"
+#include "office_folder.h"
 #include "output_file.h"
+#include "shown_names.h"
 
 namespace xyw::cli {
 
@@ -54,9 +60,9 @@ const char *outcomeName(Outcome o) {
   return "?";
 }
 
-// A line of ours about a path that came from outside: what would move the
-// cursor or end the line is shown as U+FFFD.
-std::string shown(const std::string &path) { return validUtf8(path); }
+// A line of ours about a path that came from outside, as shown_names.h
+// shows names.
+std::string shown(const std::string &line) { return shownName(line); }
 
 int usage(const std::string &line) {
   std::fprintf(stderr, "xyw: %s\n", line.c_str());
@@ -83,15 +89,42 @@ struct Run {
   bool dateFromFile = false;
   mode_t newMode = 0644;
   Reporter *reporter = nullptr;
+  // docx, pdf: LibreOffice's folder; its workers convert a share each.
+  OfficeFolder *office = nullptr;
   std::mutex stdoutMutex;
   std::mutex countMutex;
   std::size_t counts[4] = {};
   std::vector<std::pair<std::size_t, std::string>> failed; // job index, input
 };
 
-// Converts one input and says how it went; every line the user sees about
-// it goes through the reporter.
-Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
+Outcome failJob(Run &run, ManifestEntry &entry, const std::string &error) {
+  run.reporter->error(shown(error));
+  entry.error = error;
+  return Outcome::Failed;
+}
+
+Outcome skipJob(Run &run, std::size_t index, ManifestEntry &entry, const std::string &reason) {
+  const ConvertOptions &options = run.options;
+  if (options.verbose || options.dryRun)
+    run.reporter->line(shown(run.jobs[index].input.display + ": skipped: " + reason),
+                       options.dryRun ? stdout : stderr);
+  entry.reason = reason;
+  return Outcome::Skipped;
+}
+
+// A job between the reading of its document and the writing of its
+// output.
+struct ReadJob {
+  std::unique_ptr<Conversion> conversion;
+  struct stat st {};
+  bool statted = false;
+  bool salvaged = false;
+};
+
+// The first half of a job: the checks and the reading, every line the
+// user sees about it through the reporter. Nothing when the document is
+// read and its output is still to be written (writeJob).
+std::optional<Outcome> readJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &read) {
   const Job &job = run.jobs[index];
   const ConvertOptions &options = run.options;
   Reporter &report = *run.reporter;
@@ -99,17 +132,8 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   entry.input = job.input.display;
   entry.output = job.output.empty() ? "-" : job.output;
   entry.clash = job.clash;
-  const auto fail = [&](const std::string &error) {
-    report.error(shown(error));
-    entry.error = error;
-    return Outcome::Failed;
-  };
-  const auto skip = [&](const std::string &reason) {
-    if (options.verbose || options.dryRun)
-      report.line(shown(display + ": skipped: " + reason), options.dryRun ? stdout : stderr);
-    entry.reason = reason;
-    return Outcome::Skipped;
-  };
+  const auto fail = [&](const std::string &error) { return failJob(run, entry, error); };
+  const auto skip = [&](const std::string &reason) { return skipJob(run, index, entry, reason); };
 
   if (!job.output.empty() && options.noClobber && existingRegularFile(job.output))
     return skip(job.output + " exists (--no-clobber)");
@@ -126,10 +150,11 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   }
   // A file's own time, for its output and for --date=mtime; a stream has
   // none.
-  struct stat st {};
-  const bool statted =
-      copy.path().empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  struct stat &st = read.st;
+  read.statted = copy.path().empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const bool statted = read.statted;
 
+  std::string emptyWarning;
   if (!options.all) {
     std::string head, ignored;
     bool whole = false;
@@ -141,6 +166,13 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
         if (job.input.named)
           return fail(display + ": " + what);
         return skip(what);
+      }
+      // An empty output for an empty file is what its user asked for only
+      // when the file was named.
+      if (check.kind == host::ContentKind::Empty) {
+        if (!job.input.named)
+          return skip("empty (" + check.reason + "); name it or give --all to convert it");
+        emptyWarning = "empty (" + check.reason + "): its output holds no text";
       }
     }
   }
@@ -163,10 +195,14 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
     render.date = std::tm{};
     localtime_r(&when, &render.date);
   }
-  std::unique_ptr<Conversion> conversion = run.format.make(run.format.format, render);
+  read.conversion = run.format.make(run.format.format, render);
+  Conversion *conversion = read.conversion.get();
   std::string error;
-  const auto update = [&](std::uint32_t percent) { report.update(index, percent); };
-  bool salvaged = false;
+  // LibreOffice's step comes after the reading: the reading is half the way.
+  const auto update = [&](std::uint32_t percent) {
+    report.update(index, run.office != nullptr ? percent / 2 : percent);
+  };
+  bool &salvaged = read.salvaged;
   if (!conversion->read(source, error, update)) {
     // Messages about a copy name the input.
     if (!copy.path().empty() && error.compare(0, copy.path().size(), copy.path()) == 0)
@@ -181,32 +217,55 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
     report.error(shown(error + "; written as far as it was read (--salvage)"));
   }
   entry.warnings = conversion->warnings();
+  if (!emptyWarning.empty())
+    entry.warnings.insert(entry.warnings.begin(), emptyWarning);
   if (!options.quiet)
     for (const std::string &w : entry.warnings)
       report.error(shown(display + ": warning: " + w));
+  return std::nullopt;
+}
+
+// The second half: the output written, never over what it must not
+// replace.
+Outcome writeJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &read) {
+  const Job &job = run.jobs[index];
+  const ConvertOptions &options = run.options;
+  Reporter &report = *run.reporter;
+  const std::string &display = job.input.display;
+  const auto fail = [&](const std::string &error) { return failJob(run, entry, error); };
+  const auto skip = [&](const std::string &reason) { return skipJob(run, index, entry, reason); };
+  Conversion *conversion = read.conversion.get();
+  const struct stat &st = read.st;
+  std::string error;
 
   std::uint64_t bytes = 0;
   bool ok = true;
   if (job.output.empty()) {
     std::lock_guard lock(run.stdoutMutex);
-    bool written = true;
+    int writeError = 0;
     ok = conversion->writeTo(
         [&](const char *data, std::size_t size) {
-          written = std::fwrite(data, 1, size, stdout) == size;
+          if (std::fwrite(data, 1, size, stdout) != size)
+            writeError = errno;
           bytes += size;
-          return written;
+          return writeError == 0;
         },
         error);
-    ok = ok && std::fflush(stdout) == 0;
+    if (ok && std::fflush(stdout) != 0) {
+      writeError = errno;
+      ok = false;
+    }
     if (!ok)
-      return fail(error.empty() || !written ? "standard output: write failed"
-                                            : display + ": " + error);
+      return fail(writeError != 0 || error.empty()
+                      ? "standard output: " +
+                            std::generic_category().message(writeError != 0 ? writeError : EIO)
+                      : display + ": " + error);
   } else {
     OutputRules rules;
     rules.newMode = run.newMode;
     rules.noClobber = options.noClobber;
     rules.isProtected = [&run](dev_t d, ino_t i) { return run.inputFiles.count({d, i}) != 0; };
-    if (statted) {
+    if (read.statted) {
       rules.setModified = true;
       rules.modified = st.st_mtim;
     }
@@ -237,7 +296,15 @@ Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
   entry.bytes = bytes;
   if (options.verbose)
     report.line(shown(display + " -> " + (job.output.empty() ? "standard output" : job.output)));
-  return salvaged ? Outcome::Salvaged : Outcome::Converted;
+  return read.salvaged ? Outcome::Salvaged : Outcome::Converted;
+}
+
+// Converts one input and says how it went.
+Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
+  ReadJob read;
+  if (const std::optional<Outcome> outcome = readJob(run, index, entry, read))
+    return *outcome;
+  return writeJob(run, index, entry, read);
 }
 
 } // namespace
@@ -270,12 +337,14 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
                    "Look into hidden files and folders (names beginning with a dot) too");
   command.add_flag("--all", options.all,
                    "Convert files that do not look like documents too (programs, spreadsheets, "
-                   "scripts, pictures and the like are skipped otherwise)");
+                   "scripts, pictures, binary data and, in folders, empty files are skipped "
+                   "otherwise; xyw probe --help tells the rule)");
   command.add_flag("-n,--no-clobber", options.noClobber,
                    "Leave existing output files alone (a run that stopped can be taken up again)");
   command.add_option("--manifest", options.manifest,
-                     "Write one JSON line per input to this file (\"-\": standard output): "
-                     "input, output, status, warnings, bytes, time");
+                     "Write one JSON line per input to this file (\"-\": standard output), "
+                     "whole as each input is done: input, output, status, warnings, bytes, time "
+                     "(a name that is not UTF-8 shown with \\xNN and its bytes in base64)");
   command.add_flag("--dry-run", options.dryRun,
                    "Say what would be converted to where, and write nothing");
   command.add_flag("--salvage", options.salvage,
@@ -288,13 +357,15 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
                      "(default: today)");
   command.add_flag("-q,--quiet", options.quiet, "Only errors: no warnings, no summary")
       ->excludes(command.add_flag("-v,--verbose", options.verbose,
-                                  "A line for every file converted or skipped"));
+                                  "A line for every file converted or skipped, and for what "
+                                  "a folder holds that is no file to read"));
 }
 
 int runConversion(OutputFormat formatId, const ConvertOptions &options) {
   const FormatDescriptor &format = describeFormat(formatId);
   RenderOptions render;
   render.placeholders = options.placeholders;
+  render.salvage = options.salvage;
   const bool dateFromFile = options.date == "mtime";
   if (options.date.empty() || dateFromFile) {
     render.date = today();
@@ -380,41 +451,131 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
       return kExitFailed;
     }
   }
-  Reporter reporter(run.jobs.size(),
-                    !options.quiet && !options.dryRun && Reporter::barWanted(toStdout));
+  Reporter reporter(run.jobs.size(), !options.quiet && !options.dryRun &&
+                                         Reporter::barWanted({toStdout      ? std::string("-")
+                                                              : toDirectory ? std::string()
+                                                                            : options.output,
+                                                              options.manifest}));
   run.reporter = &reporter;
-  for (const std::string &e : found.errors)
-    reporter.error(shown(e));
+  // What the folders gave no input for is told and recorded first.
+  std::size_t passedFailed = 0;
+  for (const PassedOver &p : found.passedOver) {
+    ManifestEntry entry;
+    entry.input = p.path;
+    if (p.failed) {
+      ++passedFailed;
+      entry.status = outcomeName(Outcome::Failed);
+      entry.error = p.path + ": " + p.reason;
+      reporter.error(shown(entry.error));
+    } else {
+      entry.status = outcomeName(Outcome::Skipped);
+      entry.reason = p.reason;
+      if (options.verbose || options.dryRun)
+        reporter.line(shown(p.path + ": skipped: " + p.reason), options.dryRun ? stdout : stderr);
+    }
+    manifest.add(entry);
+  }
 
   // The umask is read once, before any thread runs.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   run.newMode = 0666 & ~mask;
 
+  // `spent`: seconds of the file's share of work done for many files.
+  const auto record = [&](std::size_t i, ManifestEntry &entry, Outcome outcome,
+                          std::chrono::steady_clock::time_point start, double spent = 0) {
+    entry.status = outcomeName(outcome);
+    entry.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + spent;
+    manifest.add(entry);
+    reporter.done(i);
+    std::lock_guard lock(run.countMutex);
+    ++run.counts[static_cast<int>(outcome)];
+    if (outcome == Outcome::Failed || outcome == Outcome::Salvaged)
+      run.failed.emplace_back(i, (outcome == Outcome::Salvaged ? "salvaged: " : "failed: ") +
+                                     run.jobs[i].input.display);
+  };
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  unsigned threads = static_cast<unsigned>(
+      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, run.jobs.size())));
+  // docx, pdf: each worker takes its share of the files at once, for one
+  // LibreOffice run (office_batch.h).
+  const std::size_t share = std::min(
+      kOfficeRunFiles, std::max<std::size_t>(1, (run.jobs.size() + threads - 1) / threads));
+  OfficeFolder office;
+  if (needsLibreOffice(formatId) && !options.dryRun && !run.jobs.empty()) {
+    threads = std::min(threads, static_cast<unsigned>((run.jobs.size() + share - 1) / share));
+    std::string error;
+    // Before any thread starts: the folder's guard is forked.
+    if (!office.make(threads, error)) {
+      reporter.finish();
+      std::fprintf(stderr, "xyw: %s\n", shown(error).c_str());
+      return kExitFailed;
+    }
+    run.office = &office;
+  }
+  const auto officeWork = [&](unsigned worker) {
+    for (std::size_t first = next.fetch_add(share); first < run.jobs.size();
+         first = next.fetch_add(share)) {
+      struct Waiting {
+        std::size_t index;
+        ManifestEntry entry;
+        ReadJob read;
+        double seconds;
+      };
+      std::vector<Waiting> waiting;
+      OfficeBatch batch(office, worker, format.extension + 1,
+                        std::chrono::seconds(options.timeout));
+      for (std::size_t i = first; i < std::min(first + share, run.jobs.size()); ++i) {
+        Waiting w{i, {}, {}, 0};
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        if (const std::optional<Outcome> outcome = readJob(run, i, w.entry, w.read)) {
+          record(i, w.entry, *outcome, start);
+        } else if (!batch.add(takeOdt(*w.read.conversion), error)) {
+          record(i, w.entry, failJob(run, w.entry, run.jobs[i].input.display + ": " + error),
+                 start);
+        } else {
+          w.seconds =
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          waiting.push_back(std::move(w));
+        }
+      }
+      if (waiting.empty())
+        continue;
+      const auto start = std::chrono::steady_clock::now();
+      const std::vector<std::string> errors =
+          batch.convert([&](std::size_t k) { reporter.update(waiting[k].index, 75); });
+      const double each =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+          static_cast<double>(waiting.size());
+      for (std::size_t k = 0; k < waiting.size(); ++k) {
+        Waiting &w = waiting[k];
+        const auto written = std::chrono::steady_clock::now();
+        Outcome outcome;
+        if (errors[k].empty()) {
+          setOfficeResult(*w.read.conversion, batch.result(k));
+          outcome = writeJob(run, w.index, w.entry, w.read);
+        } else {
+          outcome = failJob(run, w.entry, run.jobs[w.index].input.display + ": " + errors[k]);
+        }
+        record(w.index, w.entry, outcome, written, w.seconds + each);
+      }
+    }
+  };
+  auto work = [&](unsigned worker) {
+    if (run.office != nullptr)
+      return officeWork(worker);
     for (std::size_t i = next++; i < run.jobs.size(); i = next++) {
       ManifestEntry entry;
       const auto start = std::chrono::steady_clock::now();
-      const Outcome outcome = runJob(run, i, entry);
-      entry.status = outcomeName(outcome);
-      entry.seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      manifest.add(i, entry);
-      reporter.done(i);
-      std::lock_guard lock(run.countMutex);
-      ++run.counts[static_cast<int>(outcome)];
-      if (outcome == Outcome::Failed || outcome == Outcome::Salvaged)
-        run.failed.emplace_back(i, (outcome == Outcome::Salvaged ? "salvaged: " : "failed: ") +
-                                       run.jobs[i].input.display);
+      record(i, entry, runJob(run, i, entry), start);
     }
   };
-  const unsigned threads = static_cast<unsigned>(
-      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, run.jobs.size())));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t)
-    pool.emplace_back(work);
-  work();
+    pool.emplace_back(work, t);
+  work(0);
   for (std::thread &t : pool)
     t.join();
   reporter.finish();
@@ -426,9 +587,10 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
 
   const std::size_t converted = run.counts[static_cast<int>(Outcome::Converted)];
   const std::size_t salvaged = run.counts[static_cast<int>(Outcome::Salvaged)];
-  const std::size_t failed = run.counts[static_cast<int>(Outcome::Failed)] + found.errors.size();
-  const std::size_t skipped = run.counts[static_cast<int>(Outcome::Skipped)];
-  const std::size_t total = run.jobs.size();
+  const std::size_t failed = run.counts[static_cast<int>(Outcome::Failed)] + passedFailed;
+  const std::size_t skipped =
+      run.counts[static_cast<int>(Outcome::Skipped)] + found.passedOver.size() - passedFailed;
+  const std::size_t total = run.jobs.size() + found.passedOver.size();
   if (!options.quiet && !options.dryRun && (found.sawDirectory || total > 1)) {
     std::string parts;
     const auto part = [&](std::size_t n, const char *what) {
@@ -441,8 +603,9 @@ int runConversion(OutputFormat formatId, const ConvertOptions &options) {
     std::fprintf(stderr, "converted %zu of %zu file%s%s\n", converted, total, total == 1 ? "" : "s",
                  parts.c_str());
     std::sort(run.failed.begin(), run.failed.end());
-    for (const std::string &e : found.errors)
-      std::fprintf(stderr, "failed: %s\n", shown(e.substr(0, e.find(": "))).c_str());
+    for (const PassedOver &p : found.passedOver)
+      if (p.failed)
+        std::fprintf(stderr, "failed: %s\n", shown(p.path).c_str());
     for (const auto &[index, line] : run.failed)
       std::fprintf(stderr, "%s\n", shown(line).c_str());
   }

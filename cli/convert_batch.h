@@ -30,6 +30,7 @@ struct ConvertOptions {
   bool quiet = false;
   bool verbose = false;
   bool salvage = false;
+  unsigned timeout = 300; // docx, pdf: seconds LibreOffice may take over one document
 };
 
 // Adds the options that every conversion command shares.

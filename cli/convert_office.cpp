@@ -2,19 +2,21 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "document.h"
-#include "libreoffice.h"
 
 #if defined(XYW_HAVE_PACKAGES)
+#include "graphic_finder.h"
 #include "packages.h"
 #endif
 
 namespace xyw::cli {
 
 namespace fs = std::filesystem;
+
+bool needsLibreOffice(OutputFormat format) {
+  return format == OutputFormat::Docx || format == OutputFormat::Pdf;
+}
 
 bool isDocumentFormat(OutputFormat format) {
   return format == OutputFormat::Odt || format == OutputFormat::Epub ||
@@ -39,72 +41,6 @@ std::string documentExtension(OutputFormat format) {
 #if defined(XYW_HAVE_PACKAGES)
 
 namespace {
-
-// The last part of a graphic's name as the document writes it (DOS paths
-// hold backslashes and a drive); empty when that part could name anything
-// but a file in the document's directory.
-std::string graphicFileName(const std::string &name) {
-  const std::size_t cut = name.find_last_of("/\\:");
-  std::string base = cut == std::string::npos ? name : name.substr(cut + 1);
-  if (base.empty() || base.size() > 255 || base[0] == '.')
-    return {};
-  for (unsigned char c : base)
-    if (c < 0x20 || c == 0x7F)
-      return {};
-  return base;
-}
-
-// The type of an image file from its first bytes, or "".
-std::string imageType(const std::string &head) {
-  const auto starts = [&](const char *magic, std::size_t n) {
-    return head.size() >= n && head.compare(0, n, magic, n) == 0;
-  };
-  if (starts("\x89PNG\r\n\x1a\n", 8))
-    return "image/png";
-  if (starts("\xff\xd8\xff", 3))
-    return "image/jpeg";
-  if (starts("GIF87a", 6) || starts("GIF89a", 6))
-    return "image/gif";
-  if (starts("BM", 2))
-    return "image/bmp";
-  if (starts("II*\0", 4) || starts("MM\0*", 4))
-    return "image/tiff";
-  if (head.size() >= 4 && head[0] == 0x0A && head[2] == 1)
-    return "image/x-pcx";
-  return {};
-}
-
-// Finds a graphic beside the document: the name as written, or in small
-// or capital letters (DOS names were case-blind).
-revenge::GraphicLoader graphicsBeside(const std::string &document, bool webTypesOnly) {
-  const fs::path dir = fs::path(document).parent_path();
-  return [dir, webTypesOnly](const std::string &name, revenge::Graphic &graphic) {
-    const std::string base = graphicFileName(name);
-    if (base.empty())
-      return false;
-    std::string lower = base, upper = base;
-    for (char &c : lower)
-      c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    for (char &c : upper)
-      c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    for (const std::string &candidate : {base, lower, upper}) {
-      const fs::path path = dir / candidate;
-      std::error_code ec;
-      if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > (32u << 20) || ec)
-        continue;
-      std::ifstream in(path, std::ios::binary);
-      std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      const std::string type = imageType(data);
-      if (type.empty() ||
-          (webTypesOnly && type != "image/png" && type != "image/jpeg" && type != "image/gif"))
-        return false;
-      graphic.mimeType = type;
-      graphic.data.assign(data.begin(), data.end());
-      return true;
-    }
-    return false;
-  };
-}
 
 class DocumentConversion final : public Conversion {
 public:
@@ -133,33 +69,50 @@ public:
       options.date =
           revenge::Date{render_.date.tm_year + 1900, render_.date.tm_mon + 1, render_.date.tm_mday};
     options.title = render_.title;
-    options.graphics = graphicsBeside(path, format_ == OutputFormat::Epub);
+    options.graphics = revenge::graphicsBeside(path, format_ == OutputFormat::Epub);
     if (progress)
       options.progress = [&](unsigned percent) { progress(percent); };
+    options.salvage = render_.salvage;
     const revenge::ParseResult result = format_ == OutputFormat::Epub
                                             ? revenge::writeEpub(input, options, data_)
                                             : revenge::writeOdt(input, options, data_);
     if (!result) {
-      error =
-          path + ": " + (input.error().empty() ? result.message : "read error: " + input.error());
-      return false;
+      error = path + ": " + result.message + (input.error().empty() ? "" : ": " + input.error());
+      // The package then holds what was read, the cut marked where the
+      // reading stopped; docx and pdf are made from it all the same.
+      salvaged_ = result.salvaged;
+      if (!salvaged_)
+        return false;
     }
     warnings_ = result.warnings;
-    if (format_ == OutputFormat::Docx || format_ == OutputFormat::Pdf) {
-      std::string converted, why;
-      if (!convertWithLibreOffice(data_, format_ == OutputFormat::Pdf ? "pdf" : "docx", converted,
-                                  why)) {
-        error = path + ": " + why;
+    return !salvaged_;
+  }
+
+  bool writeTo(const Sink &sink, std::string &error) override {
+    if (!needsLibreOffice(format_))
+      return sink(data_.data(), data_.size());
+    // LibreOffice's result, a piece at a time.
+    std::ifstream in(result_, std::ios::binary);
+    if (result_.empty() || !in) {
+      error = "LibreOffice's result is not there";
+      return false;
+    }
+    std::string chunk(std::size_t{64} << 10, '\0');
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+      if (!sink(chunk.data(), static_cast<std::size_t>(in.gcount())))
         return false;
-      }
-      data_ = std::move(converted);
+    if (in.bad()) {
+      error = "cannot read LibreOffice's result";
+      return false;
     }
     return true;
   }
 
-  bool writeTo(const Sink &sink, std::string &) override {
-    return sink(data_.data(), data_.size());
-  }
+  std::string takeOdt() { return std::move(data_); }
+  void setResult(const std::string &path) { result_ = path; }
+
+  // The cut was marked while reading, with the same cause.
+  bool salvage(const std::string &) override { return salvaged_; }
 
   std::vector<std::string> warnings() const override { return warnings_; }
 
@@ -168,7 +121,9 @@ private:
   const RenderOptions &render_;
   bool fixedDate_;
   std::string data_;
+  bool salvaged_ = false; // data_ holds what was read before a failure
   std::vector<std::string> warnings_;
+  std::string result_; // docx and pdf: LibreOffice's result
 };
 
 } // namespace
@@ -178,11 +133,25 @@ std::unique_ptr<Conversion> makeDocumentConversion(OutputFormat format,
   return std::make_unique<DocumentConversion>(format, options, fixedDate);
 }
 
+std::string takeOdt(Conversion &conversion) {
+  auto *document = dynamic_cast<DocumentConversion *>(&conversion);
+  return document != nullptr ? document->takeOdt() : std::string();
+}
+
+void setOfficeResult(Conversion &conversion, const std::string &path) {
+  if (auto *document = dynamic_cast<DocumentConversion *>(&conversion))
+    document->setResult(path);
+}
+
 #else
 
 std::unique_ptr<Conversion> makeDocumentConversion(OutputFormat, const RenderOptions &, bool) {
   return nullptr;
 }
+
+std::string takeOdt(Conversion &) { return {}; }
+
+void setOfficeResult(Conversion &, const std::string &) {}
 
 #endif
 

@@ -1,7 +1,10 @@
 // Documents for word processors: ODT and EPUB written through the
 // librevenge interface, DOCX and PDF converted from the ODT by LibreOffice.
 // Plugged into the batch machinery of text and html (convert_batch.h): the
-// same inputs, output rules and options.
+// same inputs, output rules and options. A docx or pdf conversion reads
+// its document into ODT and leaves LibreOffice's step to the batch, which
+// hands the ODT of many documents to one run (office_batch.h) and gives
+// each conversion its result back.
 #pragma once
 
 #include <memory>
@@ -16,6 +19,14 @@ namespace xyw::cli {
 bool isDocumentFormat(OutputFormat format);
 // ".odt", ".epub", ".docx", ".pdf".
 std::string documentExtension(OutputFormat format);
+
+// Docx and Pdf: the conversions end in LibreOffice.
+bool needsLibreOffice(OutputFormat format);
+
+// A docx or pdf conversion after its read: the ODT it holds, given up;
+// then the file of LibreOffice's result, which its writeTo() writes.
+std::string takeOdt(Conversion &conversion);
+void setOfficeResult(Conversion &conversion, const std::string &path);
 
 // A conversion to one of those formats. `fixedDate`: date fields fixed on
 // options.date (the --date given); otherwise they show the day the

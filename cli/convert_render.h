@@ -21,7 +21,10 @@ struct RenderOptions {
   std::tm date{};            // what date fields show
   bool fixedDate = false;    // the date was chosen (--date), not taken from the clock
   bool placeholders = false; // text: "[page]" and "[date]" instead of values
-  std::string title;         // html: the page title (the file's name)
+  // What was read is kept when the reading fails (--salvage), for the
+  // formats that must know before they read.
+  bool salvage = false;
+  std::string title; // html: the page title (the file's name)
   // html: the folder the page will lie in (empty: the current folder). A
   // graphic is shown from its file there (the name as the document writes
   // it, or in other capitals); a graphic whose file is not there is a

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "failure_text.h"
+
 namespace xyw::cli {
 
 namespace {
@@ -27,7 +29,6 @@ Cause causeOf(const host::StreamReading &reading) {
 } // namespace
 
 std::string DocumentFailure::describe(const std::string &path) const {
-  const std::string section = sectionTitle(reading.section);
   switch (cause) {
   case Cause::None:
     return {};
@@ -43,30 +44,9 @@ std::string DocumentFailure::describe(const std::string &path) const {
     return path + ": too large for the reader (" + std::to_string(size) + " bytes)";
   case Cause::NoContext:
     return path + ": the reader could not allocate its context";
-  case Cause::Unopened:
-    return path + ": the reader could not open the " + section;
-  case Cause::Overrun:
-    return path + ": the reader claimed " + std::to_string(reading.overrun) +
-           " bytes in fill call " + std::to_string(reading.callCount) + " of the " + section;
-  case Cause::Malformed:
-    return path + ": malformed token in the " + section + " at byte " +
-           std::to_string(reading.decodeError.offset) + ": " + reading.decodeError.message;
-  case Cause::NoEnd:
-    return path + ": the reader made no end of the " + section + " after " +
-           std::to_string(reading.callCount) + " fill calls (at " +
-           std::to_string(reading.percent) + "%)";
-  case Cause::Failed:
-    break;
+  default:
+    return path + ": " + host::failureText(reading, readError);
   }
-  std::string s = path + ": the reader failed in the " + section + " at " +
-                  std::to_string(reading.percent) + "% (fill call " +
-                  std::to_string(reading.callCount) + ", " + std::to_string(reading.byteCount) +
-                  " bytes of tokens so far)";
-  if (reading.failure.known)
-    s += ": " + reading.failure.describe();
-  if (!readError.empty())
-    s += ": read error: " + readError;
-  return s;
 }
 
 DocumentFile::DocumentFile(host::FontTable &fonts, DocumentHandlers handlers)

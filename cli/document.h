@@ -58,8 +58,8 @@ struct DocumentFailure {
   std::string readError; // the file's read error, when one occurred
 
   bool failed() const { return cause != Cause::None; }
-  // "letter.xyw: no such file", "memo.xyw: the reader failed in the main
-  // text at 95% (...): unknown unit at byte 18 (PW)".
+  // "letter.xyw: no such file", "memo.xyw: unknown unit in PW at byte 18
+  // (main text)" (the reader's failure as failure_text.h words it).
   std::string describe(const std::string &path) const;
 };
 

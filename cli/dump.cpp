@@ -1,5 +1,7 @@
 // xyw dump: the token stream of a document, one token a line.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "commands.h"
 #include "document.h"
 #include "input_copy.h"
+#include "shown_names.h"
 
 namespace xyw::cli {
 
@@ -30,7 +33,12 @@ int runDump(const DumpOptions &options) {
   bool firstSection = true;
   bool firstToken = true;
   if (options.json) {
-    std::printf("{\"file\": %s, \"sections\": [", jsonText(nlohmann::json(options.file)).c_str());
+    nlohmann::ordered_json file{{"file", shownName(options.file)}};
+    if (const std::string bytes = nameBytes(options.file); !bytes.empty())
+      file["file_base64"] = bytes;
+    std::string head = jsonText(file);
+    head.pop_back(); // the sections go inside the object
+    std::printf("%s, \"sections\": [", head.c_str());
     handlers.beginSection = [&](const Section &s) {
       nlohmann::ordered_json head{{"section", sectionKindName(s.kind)}};
       if (s.kind != Section::Kind::Main) {
@@ -89,12 +97,15 @@ int runDump(const DumpOptions &options) {
       std::printf("]}");
     std::printf("]");
     if (!ok)
-      std::printf(", \"error\": %s", jsonText(nlohmann::json(error)).c_str());
+      std::printf(", \"error\": %s", jsonText(nlohmann::json(shownName(error))).c_str());
     std::printf("}\n");
   }
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    reportError("standard output: " + std::string(std::strerror(errno)));
+    return 1;
+  }
   if (!ok) {
-    reportError(error);
+    reportError(shownName(error));
     return 1;
   }
   return 0;

@@ -1,22 +1,21 @@
 #include "libreoffice.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "office_folder.h"
 #include "signal_cleanup.h"
 
 extern char **environ;
@@ -27,68 +26,82 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long one conversion may take before LibreOffice is ended.
-constexpr auto kTimeLimit = std::chrono::minutes(5);
+// How often a run is looked at: whether it has ended, and every fifth
+// time which results have begun.
+constexpr auto kPoll = std::chrono::milliseconds(20);
+constexpr int kLooks = 5;
 
-// A file URL for a local path: every byte but the unreserved ones and "/"
-// percent-encoded.
-std::string fileUrl(const std::string &path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : path) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-        c == '-' || c == '_' || c == '.' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
+// The lines LibreOffice printed that say something about a document: not
+// its warnings about Java, nor the line it prints for each conversion.
+std::string account(const fs::path &log) {
+  std::ifstream in(log);
+  std::string line, lines;
+  while (std::getline(in, line)) {
+    if (line.empty() || line.find("javaldx") != std::string::npos || line.rfind("convert ", 0) == 0)
+      continue;
+    if (!lines.empty())
+      lines += "; ";
+    lines += line;
+    if (lines.size() > 300)
+      break;
   }
-  return url;
+  return lines;
 }
 
-// A private directory, removed with everything in it at the end.
-class WorkDir {
-public:
-  WorkDir() {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        (fs::path(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") / "xyw-office-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr)
-      path_ = pattern;
-    else
-      errno_ = errno;
-  }
-  ~WorkDir() {
-    std::error_code ec;
-    if (!path_.empty())
-      fs::remove_all(path_, ec);
-  }
-  const fs::path &path() const { return path_; }
-  int error() const { return errno_; }
-
-private:
-  fs::path path_;
-  int errno_ = 0;
-};
-
-// The first line LibreOffice printed that says something about the
-// document (its warnings about Java do not).
-std::string firstLine(const std::string &text) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty() && line.find("javaldx") == std::string::npos)
-      return line;
-  return {};
+std::string tail(const std::string &path, std::size_t size) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in)
+    return {};
+  const std::streamoff length = in.tellg();
+  const std::streamoff from = length > static_cast<std::streamoff>(size)
+                                  ? length - static_cast<std::streamoff>(size)
+                                  : std::streamoff{0};
+  in.seekg(from);
+  std::string bytes(static_cast<std::size_t>(length - from), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
-std::string readAll(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+// Whether a result is all there: a zip package ends with its central
+// directory's end record (within its last 64 KiB and 22 bytes), a PDF with
+// %%EOF. What a killed LibreOffice was writing is neither.
+bool whole(const std::string &path, const std::string &format) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) == 0 || ec)
+    return false;
+  if (format == "pdf") {
+    std::ifstream in(path, std::ios::binary);
+    char head[5] = {};
+    in.read(head, 5);
+    return std::memcmp(head, "%PDF-", 5) == 0 &&
+           tail(path, 1024).find("%%EOF") != std::string::npos;
+  }
+  return tail(path, 65536 + 22).rfind(std::string("PK\x05\x06", 4)) != std::string::npos;
+}
+
+std::string seconds(std::chrono::seconds limit) {
+  const long n = static_cast<long>(limit.count());
+  if (n % 60 == 0)
+    return std::to_string(n / 60) + (n == 60 ? " minute" : " minutes");
+  return std::to_string(n) + (n == 1 ? " second" : " seconds");
+}
+
+// The tool's environment with LibreOffice's temporaries in our folder.
+std::vector<std::string> environment(const std::string &temporaries) {
+  std::vector<std::string> env;
+  for (char **e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "TMPDIR=", 7) != 0)
+      env.emplace_back(*e);
+  env.push_back("TMPDIR=" + temporaries);
+  return env;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &strings) {
+  std::vector<char *> out;
+  for (std::string &s : strings)
+    out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
 }
 
 } // namespace
@@ -112,100 +125,173 @@ std::string findSoffice() {
   return {};
 }
 
-bool convertWithLibreOffice(const std::string &odt, const std::string &format,
-                            std::string &converted, std::string &error) {
+std::string resultPath(const std::string &outputs, const std::string &document,
+                       const std::string &format) {
+  return (fs::path(outputs) / fs::path(document).stem()).string() + "." + format;
+}
+
+OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std::string &format,
+                         const std::vector<std::string> &documents, const std::string &outputs,
+                         std::chrono::seconds limit, const std::function<void(std::size_t)> &done) {
+  OfficeRun run;
+  run.converted.assign(documents.size(), false);
   const std::string soffice = findSoffice();
   if (soffice.empty()) {
-    error = "LibreOffice's soffice is not on PATH (Debian: apt-get install "
-            "libreoffice-writer-nogui)";
-    return false;
+    run.account = "LibreOffice's soffice is not on PATH (Debian: apt-get install "
+                  "libreoffice-writer-nogui)";
+    return run;
   }
-  WorkDir work;
-  if (work.path().empty()) {
-    error = std::string("cannot make a temporary directory: ") + std::strerror(work.error());
-    return false;
-  }
-  const fs::path input = work.path() / "document.odt";
-  const fs::path outdir = work.path() / "out";
-  const fs::path log = work.path() / "log";
-  {
-    std::ofstream out(input, std::ios::binary);
-    out.write(odt.data(), static_cast<std::streamsize>(odt.size()));
-    if (!out.flush()) {
-      error = "cannot write a temporary file in " + work.path().string();
-      return false;
-    }
-  }
+  const std::string profile = folder.profile(worker);
+  const fs::path log = fs::path(folder.workerFolder(worker)) / "log";
   const std::string filter = format == "pdf" ? "pdf:writer_pdf_Export" : "docx:MS Word 2007 XML";
-  std::vector<std::string> args = {
-      soffice,        "-env:UserInstallation=" + fileUrl((work.path() / "profile").string()),
-      "--headless",   "--invisible",
-      "--norestore",  "--nolockcheck",
-      "--nodefault",  "--nologo",
-      "--convert-to", filter,
-      "--outdir",     outdir.string(),
-      input.string()};
-  std::vector<char *> argv;
-  for (std::string &a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> args = {soffice,        "-env:UserInstallation=" + profileUrl(profile),
+                                   "--headless",   "--invisible",
+                                   "--norestore",  "--nolockcheck",
+                                   "--nodefault",  "--nologo",
+                                   "--convert-to", filter,
+                                   "--outdir",     outputs};
+  args.insert(args.end(), documents.begin(), documents.end());
+  std::vector<char *> argv = pointers(args);
+  std::vector<std::string> env = environment(folder.temporaries());
+  std::vector<char *> envp = pointers(env);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // Its own process group, so that a hung conversion ends with all its
-  // processes.
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, soffice.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
-    error = "cannot run " + soffice + ": " + std::strerror(spawned);
-    return false;
+  // The child waits, in a process group of its own, until the tool has
+  // recorded that group where a signal's handler and the guard find it;
+  // only then does it become LibreOffice. Should the tool end before that,
+  // the child finds the pipe closed and ends without starting anything, so
+  // no LibreOffice can outlive the tool however a signal falls.
+  const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int gate[2] = {-1, -1};
+  if (logFd < 0 || ::pipe2(gate, O_CLOEXEC) != 0) {
+    run.account = std::string("cannot start LibreOffice: ") + std::strerror(errno);
+    if (logFd >= 0)
+      ::close(logFd);
+    return run;
   }
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only calls that are safe after fork in a program with threads. The
+    // tool's handlers, which remove the tool's own files, are not this
+    // process's business; a signal its parent ignores stays ignored.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+      struct sigaction action {};
+      if (::sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+        action = {};
+        action.sa_handler = SIG_DFL;
+        ::sigaction(sig, &action, nullptr);
+      }
+    }
+    ::setpgid(0, 0);
+    ::close(gate[1]);
+    char go = 0;
+    ssize_t n;
+    do
+      n = ::read(gate[0], &go, 1);
+    while (n < 0 && errno == EINTR);
+    if (n != 1)
+      ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (in < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(logFd, STDOUT_FILENO) < 0 ||
+        ::dup2(logFd, STDERR_FILENO) < 0)
+      ::_exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(soffice.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(gate[0]);
+  ::close(logFd);
+  if (pid < 0) {
+    run.account = std::string("cannot run ") + soffice + ": " + std::strerror(errno);
+    ::close(gate[1]);
+    return run;
+  }
+  // Both sides set the group, so that it exists before it is recorded.
+  ::setpgid(pid, pid);
   // Killed with the tool: in a group of its own, Ctrl-C does not reach it.
   SignalCleanup running;
   running.holdGroup(pid);
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  folder.started(pid);
+  const char go = 1;
+  const bool released = ::write(gate[1], &go, 1) == 1;
+  ::close(gate[1]);
+  if (!released) {
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    folder.ended(pid);
+    run.account = std::string("cannot start LibreOffice: ") + std::strerror(errno);
+    return run;
+  }
+
+  std::size_t next = 0; // the first document whose result has not begun
+  auto last = std::chrono::steady_clock::now();
+  const auto look = [&] {
+    for (std::size_t k = next; k < documents.size(); ++k) {
+      std::error_code ec;
+      if (fs::exists(resultPath(outputs, documents[k], format), ec)) {
+        for (; next <= k; ++next)
+          if (done)
+            done(next);
+        last = std::chrono::steady_clock::now();
+      }
+    }
+  };
+  siginfo_t info{};
+  bool hung = false;
+  int polls = 0;
   for (;;) {
-    const pid_t done = ::waitpid(pid, &status, WNOHANG);
-    if (done == pid)
+    // Seen to end, not yet reaped: its group cannot be another's yet.
+    info.si_pid = 0;
+    const int waited = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if ((waited == 0 && info.si_pid == pid) || (waited != 0 && errno != EINTR))
       break;
-    if (done < 0 && errno != EINTR) {
-      error = std::string("lost LibreOffice: ") + std::strerror(errno);
-      return false;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
+    if (++polls % kLooks == 0)
+      look();
+    if (std::chrono::steady_clock::now() - last > limit) {
+      hung = true;
       ::kill(-pid, SIGKILL);
-      ::waitpid(pid, &status, 0);
-      error = "LibreOffice did not finish the conversion within 5 minutes";
-      return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(kPoll);
+  }
+  // What it left running (a helper of its own, a stand-in's child) ends
+  // with it.
+  ::kill(-pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   running.release();
-  const fs::path result = outdir / ("document." + format);
-  std::error_code ec;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !fs::is_regular_file(result, ec) ||
-      fs::file_size(result, ec) == 0) {
-    std::string why = firstLine(readAll(log));
-    error = "LibreOffice could not convert the document to " + format +
-            (WIFEXITED(status) ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
-                               : std::string(" (ended by a signal)")) +
-            (why.empty() ? "" : ": " + why);
-    return false;
+  folder.ended(pid);
+  removeOfficeSockets(profile);
+  look();
+
+  // A run that ended by itself finished what it wrote; one that was
+  // killed or crashed may have left its last result cut short.
+  const bool finished = !hung && WIFEXITED(status);
+  for (std::size_t k = 0; k < documents.size(); ++k) {
+    const std::string result = resultPath(outputs, documents[k], format);
+    std::error_code ec;
+    run.converted[k] = finished ? fs::is_regular_file(result, ec) && fs::file_size(result, ec) > 0
+                                : whole(result, format);
   }
-  converted = readAll(result);
-  return true;
+  const std::string why = account(log);
+  if (hung) {
+    run.end = OfficeRun::End::Hung;
+    run.account =
+        "LibreOffice did not finish the conversion within " + seconds(limit) + " and was ended";
+  } else if (WIFSIGNALED(status)) {
+    run.end = OfficeRun::End::Crashed;
+    run.account = "LibreOffice could not convert the document to " + format + " (ended by signal " +
+                  std::to_string(WTERMSIG(status)) + ")" + (why.empty() ? "" : ": " + why);
+  } else if (WEXITSTATUS(status) == 127 && why.empty()) {
+    run.end = OfficeRun::End::Finished;
+    run.account = "cannot run " + soffice; // the program would not start
+  } else {
+    run.end = OfficeRun::End::Finished;
+    run.account = "LibreOffice could not convert the document to " + format + " (exit status " +
+                  std::to_string(WEXITSTATUS(status)) + ")" + (why.empty() ? "" : ": " + why);
+  }
+  return run;
 }
 
 } // namespace xyw::cli

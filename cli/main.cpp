@@ -1,13 +1,18 @@
 // xyw: reads XyWrite 4 documents through the reader library.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "commands.h"
 #include "exit_status.h"
+#include "shown_names.h"
 #include "signal_cleanup.h"
 
 namespace {
@@ -54,9 +59,48 @@ std::string conversionOptions(const CLI::App &text) {
 // CLI11's messages begin with a capital; ours do not.
 std::string sentence(std::string s) {
   if (s.size() > 1 && std::isupper(static_cast<unsigned char>(s[0])) &&
-      std::islower(static_cast<unsigned char>(s[1])))
+      (std::islower(static_cast<unsigned char>(s[1])) || s[1] == ' '))
     s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
   return s;
+}
+
+// A usage error as we word it: words a command does not take are named
+// ("unknown option --bogus", "unexpected argument b"), the rest as CLI11
+// has it.
+std::string wording(const CLI::ExtrasError &e) {
+  const std::string message = e.what();
+  const std::size_t colon = message.find(": ");
+  if (colon == std::string::npos)
+    return sentence(message);
+  std::vector<std::string> options, others;
+  // CLI11 lists them last first.
+  std::istringstream words(message.substr(colon + 2));
+  for (std::string w; words >> w;)
+    (w.size() > 1 && w[0] == '-' ? options : others).push_back(w);
+  std::reverse(options.begin(), options.end());
+  std::reverse(others.begin(), others.end());
+  const auto named = [](const std::vector<std::string> &list, const char *one, const char *many) {
+    std::string s = list.size() == 1 ? one : many;
+    for (std::size_t i = 0; i < list.size(); ++i)
+      s += (i == 0 ? " " : ", ") + list[i];
+    return s;
+  };
+  std::string out;
+  if (!options.empty())
+    out = named(options, "unknown option", "unknown options");
+  if (!others.empty())
+    out += (out.empty() ? "" : "; ") + named(others, "unexpected argument", "unexpected arguments");
+  return out.empty() ? sentence(message) : out;
+}
+
+// "xyw: <line> (see xyw text --help)", and the status of a usage error.
+int usageError(const CLI::App &app, const std::string &line) {
+  std::string command = "xyw";
+  for (const CLI::App *sub : app.get_subcommands())
+    command += " " + sub->get_name();
+  std::fprintf(stderr, "xyw: %s (see %s --help)\n", xyw::cli::shownName(line).c_str(),
+               command.c_str());
+  return xyw::cli::kExitUsage;
 }
 
 } // namespace
@@ -80,18 +124,33 @@ int main(int argc, char **argv) {
     return conversionOptions(*text) + "\n" + xyw::cli::kExitStatusHelp + "\n\n" + kExamples;
   });
 
-  // A first word that is no option and no command is named as such;
-  // CLI11 would only say that a command is required.
-  if (argc > 1 && argv[1][0] != '-') {
+  // An option before the command that xyw does not have, and a first word
+  // that is no command, are named as such; CLI11 would only say that a
+  // command is required, or hand the option to the command.
+  std::string names;
+  for (const CLI::App *sub : app.get_subcommands([](CLI::App *) { return true; }))
+    names += (names.empty() ? "" : ", ") + sub->get_name();
+  if (argc < 2) {
+    std::fprintf(stderr, "xyw: a command is required (the commands are %s; see xyw --help)\n",
+                 names.c_str());
+    return xyw::cli::kExitUsage;
+  }
+  int first = 1;
+  for (; first < argc && argv[first][0] == '-' && argv[first][1] != '\0'; ++first) {
+    const std::string_view option = argv[first];
+    if (option != "-h" && option != "--help" && option != "--version") {
+      std::fprintf(stderr, "xyw: unknown option %s (see xyw --help)\n",
+                   xyw::cli::shownName(option).c_str());
+      return xyw::cli::kExitUsage;
+    }
+  }
+  if (first < argc) {
     bool known = false;
     for (const CLI::App *sub : app.get_subcommands([](CLI::App *) { return true; }))
-      known = known || sub->check_name(argv[1]);
+      known = known || sub->check_name(argv[first]);
     if (!known) {
-      std::string names;
-      for (const CLI::App *sub : app.get_subcommands([](CLI::App *) { return true; }))
-        names += (names.empty() ? "" : ", ") + sub->get_name();
       std::fprintf(stderr, "xyw: %s: no such command (the commands are %s; see xyw --help)\n",
-                   argv[1], names.c_str());
+                   xyw::cli::shownName(argv[first]).c_str(), names.c_str());
       return xyw::cli::kExitUsage;
     }
   }
@@ -101,14 +160,12 @@ int main(int argc, char **argv) {
     // A subcommand that failed has printed its lines and throws its exit
     // status.
     return e.get_exit_code();
+  } catch (const CLI::ExtrasError &e) {
+    return usageError(app, wording(e));
   } catch (const CLI::ParseError &e) {
     if (e.get_exit_code() == 0) // --help, --version
       return app.exit(e);
-    std::string command = "xyw";
-    for (const CLI::App *sub : app.get_subcommands())
-      command += " " + sub->get_name();
-    std::fprintf(stderr, "xyw: %s (see %s --help)\n", sentence(e.what()).c_str(), command.c_str());
-    return xyw::cli::kExitUsage;
+    return usageError(app, sentence(e.what()));
   }
   return xyw::cli::kExitOk;
 }

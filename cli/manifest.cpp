@@ -4,30 +4,47 @@
 #include <cmath>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
+
+#include "shown_names.h"
+#include "signal_cleanup.h"
 
 namespace xyw::cli {
 
 namespace {
 
+void putName(nlohmann::ordered_json &j, const std::string &key, const std::string &name) {
+  j[key] = shownName(name);
+  if (const std::string bytes = nameBytes(name); !bytes.empty())
+    j[key + "_base64"] = bytes;
+}
+
 std::string line(const ManifestEntry &e) {
   nlohmann::ordered_json j;
-  j["input"] = e.input;
-  j["output"] =
-      e.output.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(e.output);
+  putName(j, "input", e.input);
+  if (e.output.empty())
+    j["output"] = nullptr;
+  else
+    putName(j, "output", e.output);
   j["status"] = e.status;
-  j["warnings"] = e.warnings;
+  j["warnings"] = nlohmann::ordered_json::array();
+  for (const std::string &w : e.warnings)
+    j["warnings"].push_back(shownName(w));
   if (!e.error.empty())
-    j["error"] = e.error;
+    j["error"] = shownName(e.error);
   if (!e.reason.empty())
-    j["reason"] = e.reason;
+    j["reason"] = shownName(e.reason);
   if (!e.clash.empty())
-    j["clash"] = e.clash;
+    putName(j, "clash", e.clash);
   j["bytes"] = e.bytes;
   j["time"] = std::round(e.seconds * 1000.0) / 1000.0;
-  // File names may hold any byte; JSON wants UTF-8.
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  return j.dump() + "\n";
 }
+
+std::string cause(int error) { return std::generic_category().message(error); }
 
 } // namespace
 
@@ -39,45 +56,48 @@ Manifest::~Manifest() {
 bool Manifest::open(const std::string &path, std::string &error) {
   path_ = path;
   if (path == "-") {
-    file_ = stdout;
+    fd_ = STDOUT_FILENO;
     return true;
   }
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr) {
-    error = path + ": cannot write the manifest: " + std::generic_category().message(errno);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    error = shownName(path) + ": cannot write the manifest: " + cause(errno);
     return false;
   }
   ownsFile_ = true;
   return true;
 }
 
-void Manifest::add(std::size_t index, const ManifestEntry &entry) {
+void Manifest::add(const ManifestEntry &entry) {
+  const std::string text = line(entry);
   std::lock_guard lock(mutex_);
-  if (file_ == nullptr)
+  if (fd_ < 0 || writeError_ != 0)
     return;
-  waiting_[index] = line(entry);
-  for (auto it = waiting_.find(next_); it != waiting_.end(); it = waiting_.find(next_)) {
-    failed_ = failed_ || std::fputs(it->second.c_str(), file_) == EOF;
-    waiting_.erase(it);
-    ++next_;
+  // The line is written whole or not at all when a signal ends the tool.
+  const WholeWrite whole;
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      writeError_ = n < 0 ? errno : EIO;
+      return;
+    }
+    done += static_cast<std::size_t>(n);
   }
-  failed_ = failed_ || std::fflush(file_) != 0;
 }
 
 bool Manifest::close(std::string &error) {
   std::lock_guard lock(mutex_);
-  if (file_ == nullptr)
+  if (fd_ < 0)
     return true;
-  for (const auto &[index, text] : waiting_)
-    failed_ = failed_ || std::fputs(text.c_str(), file_) == EOF;
-  waiting_.clear();
-  failed_ = failed_ || std::fflush(file_) != 0;
-  if (ownsFile_)
-    failed_ = std::fclose(file_) != 0 || failed_;
-  file_ = nullptr;
-  if (failed_)
-    error = path_ + ": cannot write the manifest";
-  return !failed_;
+  if (ownsFile_ && ::close(fd_) != 0 && writeError_ == 0)
+    writeError_ = errno;
+  fd_ = -1;
+  if (writeError_ != 0)
+    error = (path_ == "-" ? std::string("standard output") : shownName(path_)) +
+            ": cannot write the manifest: " + cause(writeError_);
+  return writeError_ == 0;
 }
 
 } // namespace xyw::cli

@@ -1,6 +1,7 @@
-// The manifest of a run: one JSON object a line (JSON Lines) per input, in
-// the order of the inputs, written as the run goes so that an interrupted
-// run leaves the lines of the files it finished.
+// The manifest of a run: one JSON object a line (JSON Lines) per input,
+// each line written whole as its input ends (in the order the inputs end,
+// which with -j is not always theirs), so that a run ended by a signal
+// leaves a line for every file it finished.
 //
 //   {"input":"OLD/a.xyw","output":"NEW/a.html","status":"converted",
 //    "warnings":[],"bytes":5120,"time":0.004}
@@ -8,11 +9,15 @@
 // status: "converted", "salvaged" (written in part; "error" says why),
 // "failed" ("error"), "skipped" ("reason"). bytes: the output's size;
 // time: seconds spent on the file. "clash": the name the output would
-// have had, when another input took it.
+// have had, when another input took it. A folder that could not be listed
+// is a failed input; what a folder holds that is no file to read (a link
+// to a folder, a link to nothing, a FIFO) a skipped one. Names are shown
+// as shown_names.h shows them; one that had to be escaped has its exact
+// bytes beside it in base64 ("input_base64", "output_base64",
+// "clash_base64").
 #pragma once
 
-#include <cstdio>
-#include <map>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,23 +43,20 @@ public:
   Manifest(const Manifest &) = delete;
   Manifest &operator=(const Manifest &) = delete;
 
-  // "-" is standard output. On failure `error` names the path.
+  // "-" is standard output. On failure `error` names the path and why.
   bool open(const std::string &path, std::string &error);
-  bool active() const { return file_ != nullptr; }
-  // The entry of input number `index`; lines go out in index order, each
-  // once every entry before it is in.
-  void add(std::size_t index, const ManifestEntry &entry);
-  // False when a write failed; `error` says so.
+  bool active() const { return fd_ >= 0; }
+  // Writes the entry's line at once, in one write.
+  void add(const ManifestEntry &entry);
+  // False when a write failed; `error` then names the path and the cause.
   bool close(std::string &error);
 
 private:
   std::mutex mutex_;
-  std::FILE *file_ = nullptr;
+  int fd_ = -1;
   bool ownsFile_ = false;
   std::string path_;
-  std::size_t next_ = 0;
-  std::map<std::size_t, std::string> waiting_;
-  bool failed_ = false;
+  int writeError_ = 0; // the errno of the first write that failed
 };
 
 } // namespace xyw::cli

@@ -15,6 +15,13 @@ void addDocumentCommand(CLI::App &app, const char *name, OutputFormat format, bo
   auto options = std::make_shared<ConvertOptions>();
   CLI::App *command = app.add_subcommand(name, description);
   addConvertOptions(*command, *options);
+  if (needsOffice)
+    command
+        ->add_option("--timeout", options->timeout,
+                     "Seconds LibreOffice may work on one document before it is taken to hang "
+                     "and is ended (that document fails; the others are converted)")
+        ->capture_default_str()
+        ->check(CLI::Range(1u, 86400u));
   command->callback([options, format, needsOffice, name] {
     // (A package on a terminal is refused by runConversion, as for every
     // binary format.)

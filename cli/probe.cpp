@@ -1,5 +1,7 @@
 // xyw probe: what each file is, told from its first bytes.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "commands.h"
 #include "content_check.h"
 #include "exit_status.h"
+#include "shown_names.h"
 
 namespace xyw::cli {
 
@@ -27,10 +30,11 @@ int runProbe(const ProbeOptions &options) {
   selection.hidden = options.hidden;
   CollectedInputs found = collectInputs(options.files, selection);
   int status = kExitOk;
-  for (const std::string &e : found.errors) {
-    std::fprintf(stderr, "xyw: %s\n", e.c_str());
-    status = kExitFailed;
-  }
+  for (const PassedOver &p : found.passedOver)
+    if (p.failed) {
+      std::fprintf(stderr, "xyw: %s\n", shownName(p.path + ": " + p.reason).c_str());
+      status = kExitFailed;
+    }
   for (const Input &in : found.inputs) {
     std::string head, error;
     bool whole = false;
@@ -40,30 +44,62 @@ int runProbe(const ProbeOptions &options) {
       whole = n <= host::kContentSampleSize;
       head.resize(std::min(n, host::kContentSampleSize));
     } else if (!readSample(in.path, head, whole, error)) {
-      std::fprintf(stderr, "xyw: %s\n", error.c_str());
+      std::fprintf(stderr, "xyw: %s\n", shownName(error).c_str());
       status = kExitFailed;
       continue;
     }
     const host::ContentCheck check = host::checkContent(head, whole);
+    // What a conversion does with it: an empty file is converted only when
+    // named.
+    const char *fate = !check.document()                        ? " (not converted)"
+                       : check.kind == host::ContentKind::Empty ? " (converted only when named)"
+                                                                : "";
     if (options.json) {
-      nlohmann::ordered_json j{{"file", in.display},
-                               {"document", check.document()},
-                               {"kind", host::contentKindName(check.kind)},
-                               {"confidence", host::confidenceName(check.confidence)},
-                               {"reason", check.reason},
-                               {"commands", check.knownCommands},
-                               {"unknown_commands", check.unknownCommands},
-                               {"end_mark", check.endMark}};
-      std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+      nlohmann::ordered_json j{{"file", shownName(in.display)}};
+      if (const std::string bytes = nameBytes(in.display); !bytes.empty())
+        j["file_base64"] = bytes;
+      j.update({{"document", check.document()},
+                {"kind", host::contentKindName(check.kind)},
+                {"confidence", host::confidenceName(check.confidence)},
+                {"reason", check.reason},
+                {"commands", check.knownCommands},
+                {"unknown_commands", check.unknownCommands},
+                {"end_mark", check.endMark}});
+      std::printf("%s\n", j.dump().c_str());
     } else {
-      std::printf("%s: %s%s, %s confidence: %s\n", in.display.c_str(),
-                  host::contentKindName(check.kind), check.document() ? "" : " (not converted)",
-                  host::confidenceName(check.confidence), check.reason.c_str());
+      std::printf("%s: %s%s, %s confidence: %s\n", shownName(in.display).c_str(),
+                  host::contentKindName(check.kind), fate, host::confidenceName(check.confidence),
+                  check.reason.c_str());
     }
   }
-  std::fflush(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "xyw: standard output: %s\n", std::strerror(errno));
+    return kExitFailed;
+  }
   return status;
 }
+
+// The content check's rule (host/content_check.h), as the conversions
+// apply it; the manual page has it too (manpage.sh).
+const char kRule[] = R"(How a file is told:
+  - from its first 64 KiB, never from its name;
+  - the signature of a program, archive, picture, spreadsheet, PDF, RTF,
+    PostScript, HTML or XML file, or another word processor's, or a "#!"
+    line: that kind, not converted;
+  - the text is what comes before the first 0x1A (where the reader stops);
+    it is binary, not converted, when its NULs are more than 2 and more
+    than 1 byte in 100, or its NUL and control bytes more than 4 and more
+    than 1 in 32; so is the file when that holds of what follows the 0x1A
+    (padding of NULs and 0x1A aside) and the text has no embedded command;
+  - embedded commands with mnemonics the reader knows: a document (weak,
+    good or excellent confidence, by how many and how clean they are);
+  - text without them: text, converted as a document without formatting
+    (a DOS batch file or BASIC program: a script, not converted);
+  - no bytes, or a 0x1A with nothing but padding after it: empty, and
+    converted only when named (with a warning), skipped in folders;
+  - a 0x1A at once before anything more: not converted, as the reader would
+    read none of it.
+--all converts every file whatever it is.)";
 
 } // namespace
 
@@ -73,6 +109,7 @@ void addProbeCommand(CLI::App &app) {
       "probe", "Say what each file is, from its first bytes: a XyWrite document (with how sure "
                "that is and why), plain text, or a program, spreadsheet, archive, picture, "
                "script or other binary that text and html skip");
+  probe->footer(kRule);
   probe->add_option("FILE", options->files, "Files, \"-\" for standard input, or folders")
       ->required();
   probe->add_flag("-r,--recursive", options->recursive, "Look into subfolders too");

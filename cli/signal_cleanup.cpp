@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace xyw::cli {
@@ -27,6 +29,9 @@ Place places[kPlaces];
 
 constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 
+// WholeWrite sections under way, in all threads.
+std::atomic<int> writing{0};
+
 extern "C" void cleanUp(int signal) {
   for (Place &place : places) {
     int held = Held;
@@ -36,6 +41,13 @@ extern "C" void cleanUp(int signal) {
       ::unlink(place.path);
     if (place.group > 0)
       ::kill(-place.group, SIGKILL);
+  }
+  // A write under way in another thread ends first, as the signal's
+  // default action would cut it; but a write that a pipe holds up must
+  // not keep the tool from ending.
+  for (int waited = 0; writing.load() > 0 && waited < 2000; ++waited) {
+    const struct timespec pause = {0, 1000000};
+    ::nanosleep(&pause, nullptr);
   }
   // Ended as the signal would have ended the tool, with its status.
   std::signal(signal, SIG_DFL);
@@ -89,6 +101,20 @@ void SignalCleanup::release() {
       ::pause();
   }
   slot_ = -1;
+}
+
+WholeWrite::WholeWrite() {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int s : kSignals)
+    sigaddset(&blocked, s);
+  pthread_sigmask(SIG_BLOCK, &blocked, &old_);
+  ++writing;
+}
+
+WholeWrite::~WholeWrite() {
+  --writing;
+  pthread_sigmask(SIG_SETMASK, &old_, nullptr);
 }
 
 } // namespace xyw::cli

@@ -6,6 +6,8 @@
 // would have ended it.
 #pragma once
 
+#include <csignal>
+
 #include <sys/types.h>
 
 namespace xyw::cli {
@@ -34,6 +36,20 @@ public:
 private:
   void hold(const char *path, pid_t group);
   int slot_ = -1;
+};
+
+// A write that a signal must not cut (a manifest's line): while it lives
+// the signals are blocked in its thread, and a handler in another thread
+// waits for it (two seconds at most) before it ends the tool.
+class WholeWrite {
+public:
+  WholeWrite();
+  ~WholeWrite();
+  WholeWrite(const WholeWrite &) = delete;
+  WholeWrite &operator=(const WholeWrite &) = delete;
+
+private:
+  sigset_t old_;
 };
 
 } // namespace xyw::cli

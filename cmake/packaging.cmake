@@ -3,9 +3,12 @@
 #   libxywreader0     the shared library
 #   libxywrevenge0    the librevenge interface (where it is built)
 #   libxywreader-dev  headers, static library, CMake package, pkg-config files
-#   xyw               the tool and its manual page
+#   xyw               the tool and its manual page (recommending LibreOffice's
+#                     writer, which docx and pdf run)
+#   libreoffice-xywreader  the LibreOffice extension (where it is built;
+#                     office/packaging.cmake)
 # with their dependencies on Debian's packages read off the binaries
-# (dpkg-shlibdeps); on Windows the release archive, a .zip of the stripped
+# (dpkg-shlibdeps), each with its copyright file and changelog; on Windows the release archive, a .zip of the stripped
 # DLL, its import library and .def file, the header and docs/windows.md.
 set(CPACK_PACKAGE_NAME xywreader)
 set(CPACK_PACKAGE_VENDOR "xywreader")
@@ -61,11 +64,47 @@ Lets any program that takes documents through librevenge's text interface
 The C header, the static library, the CMake package (find_package(xywreader))
 and the pkg-config file of xywreader.")
 
+  if(TARGET xywreader_office)
+    list(APPEND CPACK_COMPONENTS_ALL Office)
+    include(${PROJECT_SOURCE_DIR}/office/packaging.cmake)
+  endif()
+
   set(CPACK_DEBIAN_TOOL_PACKAGE_NAME xyw)
   set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION text)
-  set(CPACK_DEBIAN_TOOL_DESCRIPTION "Converts and inspects XyWrite 4 documents
+  if(TARGET xyw_packages)
+    # docx and pdf run LibreOffice's converter.
+    set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "libreoffice-writer-nogui | libreoffice-writer")
+    set(CPACK_DEBIAN_TOOL_DESCRIPTION "Converts and inspects XyWrite 4 documents
+xyw dumps the tokens of XyWrite 4 documents and converts documents and
+whole archive trees to plain text, HTML, ODT (OpenDocument) and EPUB, and
+through LibreOffice to DOCX (Word) and PDF.")
+  else()
+    set(CPACK_DEBIAN_TOOL_DESCRIPTION "Converts and inspects XyWrite 4 documents
 xyw dumps the tokens of XyWrite 4 documents and converts documents and
 whole archive trees to plain text and HTML.")
+  endif()
+
+  # Each package's copyright file and changelog in /usr/share/doc/PACKAGE,
+  # from cmake/debian/: one copyright file for all, and the changelog of
+  # the project's releases, whose first entry must be this version.
+  set(xyw_changelog ${PROJECT_SOURCE_DIR}/cmake/debian/changelog)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${xyw_changelog})
+  file(STRINGS ${xyw_changelog} xyw_changelog_top LIMIT_COUNT 1)
+  if(NOT xyw_changelog_top MATCHES "^xywreader \\(${xyw_deb_version}\\) ")
+    message(WARNING "cmake/debian/changelog begins with \"${xyw_changelog_top}\"; the packages "
+                    "are ${xyw_deb_version}: add an entry for it")
+  endif()
+  find_program(XYW_GZIP gzip REQUIRED)
+  set(xyw_changelog_gz ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz)
+  file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/debian)
+  execute_process(COMMAND ${XYW_GZIP} -9 -n -c ${xyw_changelog} OUTPUT_FILE ${xyw_changelog_gz}
+                  COMMAND_ERROR_IS_FATAL ANY)
+  foreach(component ${CPACK_COMPONENTS_ALL})
+    string(TOUPPER ${component} upper)
+    set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${xyw_changelog_gz}
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+  endforeach()
 endif()
 
 include(CPack)

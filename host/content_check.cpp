@@ -237,6 +237,44 @@ bool scriptText(std::string_view text) {
   return false;
 }
 
+// The NUL and control bytes among some bytes. The reader drops a stray
+// control byte and a short text may hold a few; noise has them in one
+// byte of eleven, text hardly ever.
+struct Controls {
+  std::size_t bytes = 0; // the bytes looked at
+  std::size_t nuls = 0;
+  std::size_t others = 0; // below 0x20, but for tab, LF, FF, CR
+
+  void count(unsigned char b) {
+    if (b == 0)
+      ++nuls;
+    else if (b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r')
+      ++others;
+  }
+  bool binary() const {
+    return nuls > std::max<std::size_t>(2, bytes / 100) ||
+           nuls + others > std::max<std::size_t>(4, bytes / 32);
+  }
+  std::string describe(const std::string &where) const {
+    return std::to_string(nuls + others) + " NUL and control bytes in " + std::to_string(bytes) +
+           " bytes " + where;
+  }
+};
+
+// What follows the end of the text, but for its padding: NULs and more
+// 0x1A bytes, which files of the time were often filled out with.
+Controls tailControlsOf(std::string_view tail) {
+  Controls c;
+  for (const char ch : tail) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == 0 || b == kEnd)
+      continue;
+    ++c.bytes;
+    c.count(b);
+  }
+  return c;
+}
+
 } // namespace
 
 ContentCheck checkContent(std::string_view head, bool whole) {
@@ -247,7 +285,8 @@ ContentCheck checkContent(std::string_view head, bool whole) {
     return check;
   }
 
-  // The text runs to the first 0x1A.
+  // The text runs to the first 0x1A; what follows it, the tail, the reader
+  // never reads.
   std::size_t textEnd = head.size();
   for (std::size_t i = 0; i < head.size(); ++i) {
     if (at(head, i) == kEnd) {
@@ -257,14 +296,30 @@ ContentCheck checkContent(std::string_view head, bool whole) {
     }
   }
   const std::string_view text = head.substr(0, textEnd);
+  const std::string_view tail = head.substr(std::min(head.size(), textEnd + 1));
+  const Controls tailControls = tailControlsOf(tail);
+
   if (text.empty()) {
-    check.confidence = Confidence::Weak;
+    if (tailControls.bytes == 0) {
+      check.confidence = Confidence::Weak;
+      check.kind = ContentKind::Empty;
+      check.reason = check.endMark ? "empty text (0x1A at once)" : "no bytes";
+      return check;
+    }
+    if (tailControls.binary()) {
+      check.kind = ContentKind::Binary;
+      check.reason = tailControls.describe("after a 0x1A at byte 0");
+      return check;
+    }
+    // An empty document only if nothing follows: converted, this would
+    // give nothing of what the file holds.
     check.kind = ContentKind::Empty;
-    check.reason = check.endMark ? "empty text (0x1A at once)" : "no bytes";
+    check.reason = "a 0x1A at byte 0 ends the text before " + std::to_string(tail.size()) +
+                   " more bytes, which the reader would not read";
     return check;
   }
 
-  std::size_t controls = 0, nuls = 0;
+  Controls controls;
   std::array<std::string_view, 4> names{};
   std::size_t distinct = 0;
   bool moreNames = false;
@@ -274,6 +329,7 @@ ContentCheck checkContent(std::string_view head, bool whole) {
       i += 2; // an extended character: its two bytes may be anything, NUL included
       continue;
     }
+    ++controls.bytes;
     if (b == kOpen) {
       const std::size_t reach = std::min(text.size(), i + 1 + kCommandReach);
       bool closed = false;
@@ -297,24 +353,24 @@ ContentCheck checkContent(std::string_view head, bool whole) {
       }
       continue;
     }
-    if (b == 0)
-      ++nuls;
-    else if (b < 0x20 && b != '\t' && b != '\n' && b != '\f' && b != '\r')
-      ++controls;
+    controls.count(b);
   }
 
-  // The reader drops a stray control byte, and a short text may hold a
-  // few; binary data has them by the tenth.
-  if (nuls > std::max<std::size_t>(2, text.size() / 100) ||
-      nuls + controls > std::max<std::size_t>(8, text.size() / 10)) {
+  if (controls.binary()) {
     check.kind = ContentKind::Binary;
-    check.reason = std::to_string(nuls + controls) + " NUL and control bytes in " +
-                   std::to_string(text.size()) + " bytes of text";
+    check.reason = controls.describe("of text");
     return check;
   }
 
   const std::size_t known = check.knownCommands, unknown = check.unknownCommands;
   if (known == 0) {
+    // Without a command the text alone may be too short to tell noise
+    // from words: what follows a 0x1A then counts too.
+    if (tailControls.binary()) {
+      check.kind = ContentKind::Binary;
+      check.reason = tailControls.describe("after the 0x1A at byte " + std::to_string(textEnd));
+      return check;
+    }
     if (scriptText(text)) {
       check.kind = ContentKind::Script;
       check.reason = "DOS batch file or BASIC program";

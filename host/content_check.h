@@ -2,16 +2,27 @@
 // from the bytes alone (never from a file name). A pure function: no
 // reading, no allocation beyond its result, usable on any sample.
 //
-// What counts for a document: embedded commands (0xAE, a mnemonic the
-// reader knows, its arguments, 0xAF), text in code page 437 with CR LF
-// paragraph ends, an end-of-file byte 0x1A after the text. What counts
-// against: the signatures of programs, archives, images, spreadsheets and
-// other word processors' files; a script's first line; NUL and other
-// control bytes in the text. Bytes after the first 0x1A are not looked at
-// for their content (the reader stops there; what follows is padding).
+// The rule, in order:
+// - the signature of another kind of file (a program, an archive, an
+//   image, a spreadsheet, another word processor's or a PDF, PostScript,
+//   RTF, HTML or XML file, a "#!" script) makes it that kind;
+// - the text is what comes before the first 0x1A (the reader stops there),
+//   the tail what follows it, less its padding (NULs, more 0x1A);
+// - more than a few NUL and control bytes in the text make it binary (NULs
+//   more than 2 and more than 1 byte in 100, or NUL and control bytes more
+//   than 4 and more than 1 in 32); so do they in the tail when the text
+//   holds no embedded command (noise holds a 0x1A in every 256 bytes, and
+//   the text before the first may be too short to tell);
+// - embedded commands (0xAE, a mnemonic the reader knows, 0xAF) make it a
+//   document, the more sure the more of them and the fewer unknown ones;
+// - text without them is text (a document without formatting, or any text
+//   file), unless its first line makes it a DOS batch file or BASIC;
+// - no text and no tail is empty; no text before a tail that is no noise
+//   is empty too, but no document: the reader would read none of it.
 //
-// Callers: the librevenge interface (`xyw::revenge::detect`), and the
-// tool, which tells documents from other files in a tree.
+// Callers: the librevenge interface (`xyw::revenge::detect`), the Python
+// module, and the tool, which tells documents from other files in a tree
+// (and converts an empty file only when it is named).
 #pragma once
 
 #include <cstddef>
@@ -33,7 +44,7 @@ enum class Confidence : std::uint8_t {
 enum class ContentKind : std::uint8_t {
   Document,      // embedded commands: a XyWrite document
   Text,          // plain text without commands (a document without formatting, or any text file)
-  Empty,         // no bytes before the end of the text
+  Empty,         // no bytes before the end of the text (a document only when nothing follows)
   Program,       // an executable: DOS/Windows MZ, ELF, Mach-O, a Java class
   Script,        // text that is a program: "#!" line, DOS batch, BASIC
   Archive,       // zip, gzip, bzip2, xz, 7z, RAR, LHA, ARC, tar

@@ -43,17 +43,6 @@ std::string sectionTitle(const Section &section) {
          pages + ")";
 }
 
-std::string FailureReason::describe() const {
-  if (!known)
-    return {};
-  std::string s = what;
-  if (offset != 0 || !mnemonic.empty())
-    s += " at byte " + std::to_string(offset);
-  if (!mnemonic.empty())
-    s += " (" + mnemonic + ")";
-  return s;
-}
-
 ReadOptions checkedOptions(std::uint64_t inputSize) {
   ReadOptions options;
   options.maxCalls = 256 + 8 * inputSize;

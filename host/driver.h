@@ -37,17 +37,16 @@ const char *sectionKindName(Section::Kind kind);
 // "main text", "header 1 (all pages)", "footer 2 (odd pages)".
 std::string sectionTitle(const Section &section);
 
-// Why the reader failed, as the reader itself recorded it. Only a program
-// linked with the library can ask; through the DLL's exports alone (or an
-// interface table the program loaded itself) the reason stays unknown.
+// Why the reader failed, as the reader itself recorded it (failure_text.h
+// words it). Only a program linked with the library can ask; through the
+// DLL's exports alone (or an interface table the program loaded itself)
+// the reason stays unknown.
 struct FailureReason {
   bool known = false;
   std::uint8_t kind = 0;    // the library's failure kind; 0 = none recorded
   std::string what;         // "unknown unit"
   std::uint32_t offset = 0; // file offset of the command or byte at fault
   std::string mnemonic;     // the item that failed, or empty
-  // "unknown unit at byte 120 (LM)", or "" when not known.
-  std::string describe() const;
 };
 
 struct FillCall {

@@ -252,6 +252,7 @@ ParseResult packed(ParseResult result, const std::vector<ZipEntry> &entries, std
     package.clear();
     result.status = ParseStatus::NoMemory;
     result.message = error;
+    result.salvaged = false;
   }
   return result;
 }
@@ -269,7 +270,7 @@ ParseResult writeOdt(librevenge::RVNGInputStream &input, const ParseOptions &opt
     generator.addDocumentHandler(&meta, ODF_META_XML);
     generator.addDocumentHandler(&manifest, ODF_MANIFEST_XML);
     ParseResult result = parse(input, generator, options);
-    if (!result)
+    if (!result && !result.salvaged)
       return result;
     return packed(result,
                   {{"mimetype", "application/vnd.oasis.opendocument.text"},
@@ -301,7 +302,7 @@ ParseResult writeEpub(librevenge::RVNGInputStream &input, const ParseOptions &op
       MetadataAfterStart reordered(generator);
       result = parse(input, reordered, options);
     }
-    if (!result)
+    if (!result && !result.salvaged)
       return result;
     return packed(result, files.entries(), package);
   } catch (const std::bad_alloc &) {

@@ -16,7 +16,8 @@ namespace xyw::revenge {
 
 // On success `package` holds the bytes of the .odt or .epub file; on
 // failure it is empty and the result says why (the reading's reason, or
-// the packing's).
+// the packing's), unless the options salvage what was read: a result with
+// `salvaged` set fails with the package of what was read, its cut marked.
 ParseResult writeOdt(librevenge::RVNGInputStream &input, const ParseOptions &options,
                      std::string &package);
 ParseResult writeEpub(librevenge::RVNGInputStream &input, const ParseOptions &options,

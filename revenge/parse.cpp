@@ -75,10 +75,9 @@ ParseResult parse(librevenge::RVNGInputStream &input, librevenge::RVNGTextInterf
       result.status = reading.status;
       result.message = reading.message;
       result.offset = reading.offset;
-      if (!adapter.error().empty()) {
+      // The reader's account says where; the stream's is the same fault.
+      if (!adapter.error().empty())
         result.status = ParseStatus::StreamError;
-        result.message = adapter.error();
-      }
       // What was read before a fault of the document or of its stream is
       // worth having; after a refused allocation nothing can be trusted to
       // go on.

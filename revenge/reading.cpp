@@ -2,34 +2,12 @@
 
 #include <string_view>
 
+#include "failure_text.h"
 #include "reader/failure.h"
 
 namespace xyw::revenge::detail {
 
 namespace {
-
-const char *sectionName(const Section &s) {
-  switch (s.kind) {
-  case Section::Kind::Main:
-    return "main text";
-  case Section::Kind::Header:
-    return "header";
-  case Section::Kind::Footer:
-    return "footer";
-  }
-  return "text";
-}
-
-std::string where(const Section &s) {
-  std::string w = sectionName(s);
-  // Appended piece by piece: GCC 12 at -O3 takes " " + std::to_string()
-  // for an overlapping copy (a false -Wrestrict).
-  if (s.kind != Section::Kind::Main) {
-    w += ' ';
-    w += std::to_string(s.stream);
-  }
-  return w;
-}
 
 // The host's allocator as the reader sees it, with a count of the
 // requests it refused, so that a failure for want of memory is told as
@@ -59,52 +37,33 @@ private:
   int refusals_ = 0;
 };
 
-// The reader's account of a section that did not reach its end, as one
-// line.
-Reading failed(const host::StreamReading &reading, const CountingServices &memory) {
-  const Section &section = reading.section;
+// The reader's account of a section that did not reach its end: its
+// status, and the one line failure_text.h words.
+Reading failed(host::StreamReading reading, const CountingServices &memory) {
   Reading r;
   r.status = ParseStatus::ReaderFailed;
-  if (reading.capped) {
-    r.message = "the reader made no end of the " + where(section);
-    return r;
-  }
-  if (reading.overrun != 0) {
-    r.message = "the reader overran its buffer in the " + where(section);
-    return r;
-  }
-  if (reading.malformed) {
-    r.message = "malformed token from the reader in the " + where(section) + ": " +
-                reading.decodeError.message;
-    return r;
-  }
-  const host::FailureReason &f = reading.failure;
+  host::FailureReason &f = reading.failure;
+  // A refused request is why the reader stopped where it did not say.
+  if (!f.known && memory.refusals() > 0)
+    f = {true, static_cast<std::uint8_t>(FailureKind::NoMemory),
+         failureKindName(FailureKind::NoMemory), 0, ""};
+  r.message = host::failureText(reading);
   const auto is = [&](FailureKind kind) {
     return f.known && f.kind == static_cast<std::uint8_t>(kind);
   };
-  if (is(FailureKind::NoMemory) || (!f.known && memory.refusals() > 0)) {
+  if (reading.capped || reading.overrun != 0 || reading.malformed)
+    return r;
+  if (is(FailureKind::NoMemory)) {
     r.status = ParseStatus::NoMemory;
-    r.message = "out of memory while reading the " + where(section);
     return r;
   }
   if (is(FailureKind::StreamRead) || is(FailureKind::StreamSeek) ||
       is(FailureKind::StreamTooLong)) {
     r.status = ParseStatus::StreamError;
-    r.message = f.what;
     return r;
   }
-  if (!reading.opened) {
-    r.message = "the reader could not open " + where(section);
-    return r;
-  }
-  r.message = f.known ? f.what : std::string("the reader failed");
-  if (!f.mnemonic.empty())
-    r.message += " in " + f.mnemonic;
-  if (f.offset != 0 || !f.mnemonic.empty()) {
-    r.message += " at byte " + std::to_string(f.offset);
+  if (f.known && (f.offset != 0 || !f.mnemonic.empty()))
     r.offset = f.offset;
-  }
-  r.message += " (" + where(section) + ")";
   return r;
 }
 

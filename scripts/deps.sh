@@ -15,6 +15,8 @@
 #              will do)
 #   office     LibreOffice's writer (xyw docx and pdf) and what the office
 #              check reads the results back with
+#   extension  the LibreOffice extension (LibreOffice's SDK) and what its
+#              check runs and reads the results back with
 #   python     the Python module (pybind11, with pip and Debian's setuptools)
 #              and its pytest suite
 #   bench      the benchmark scripts of bench/ (hyperfine times commands,
@@ -24,9 +26,11 @@
 set -euo pipefail
 
 # The librevenge interface and xyw odt/epub need the document libraries of
-# the second line; they are part of the default build.
+# the second line; they are part of the default build. xyw names
+# LibreOffice's sockets with libmd's digest.
 build=(cmake ninja-build g++ googletest libgtest-dev libbenchmark-dev libcli11-dev
-  nlohmann-json3-dev help2man librevenge-dev libodfgen-dev libepubgen-dev libzip-dev)
+  nlohmann-json3-dev help2man pkgconf libmd-dev librevenge-dev libodfgen-dev libepubgen-dev
+  libzip-dev)
 i386=(g++-multilib)
 clang=(clang libclang-rt-14-dev)
 windows=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386)
@@ -40,6 +44,10 @@ python=(python3-dev pybind11-dev python3-pip python3-venv python3-setuptools pyt
 # EPUBCheck judge the books, and measures words on PDF pages set in DejaVu
 # Sans Mono (what LibreOffice takes for Courier New, line characters too).
 office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils epubcheck fonts-dejavu-core)
+# The extension builds against LibreOffice's SDK; its check opens
+# documents in LibreOffice and reads them back as the office check does.
+extension=(libreoffice-dev libreoffice-dev-common libreoffice-writer-nogui python3-odf
+  python3-docx poppler-utils)
 bench=(hyperfine valgrind)
 
 ((${#} > 0)) || set -- build
@@ -52,12 +60,13 @@ for arg in "$@"; do
     windows) wanted+=("${windows[@]}") ;;
     packaging) wanted+=("${packaging[@]}") ;;
     office) wanted+=("${office[@]}") ;;
+    extension) wanted+=("${extension[@]}") ;;
     python) wanted+=("${python[@]}") ;;
     bench) wanted+=("${bench[@]}") ;;
     browser) ;; # checked by what it runs, below
     ci)
       wanted+=("${build[@]}" "${i386[@]}" "${clang[@]}" "${windows[@]}" "${packaging[@]}"
-        "${office[@]}" "${python[@]}")
+        "${office[@]}" "${extension[@]}" "${python[@]}")
       ;;
     *) wanted+=("$arg") ;;
   esac

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -19,6 +20,15 @@ using xyw::host::ContentKind;
 namespace fs = std::filesystem;
 
 std::string bytes(const char *data, std::size_t size) { return std::string(data, size); }
+
+// Random bytes: what a damaged disk or an unknown format looks like.
+std::string randomBytes(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string out(size, '\0');
+  for (char &c : out)
+    c = static_cast<char>(random() & 0xFF);
+  return out;
+}
 
 std::string fileBytes(const fs::path &path) {
   std::ifstream in(path, std::ios::binary);
@@ -91,6 +101,25 @@ TEST(ContentCheck, TellsDocumentsFromOtherFiles) {
        Confidence::None},
       {"control bytes", std::string(40, 'a') + std::string(9, '\x03') + "\r\n", true,
        ContentKind::Binary, Confidence::None},
+      // What follows the first 0x1A counts when the text before it is
+      // plain: noise holds a 0x1A every 256 bytes or so.
+      {"noise after a short text", "Abc\x1a" + randomBytes(2000, 1), true, ContentKind::Binary,
+       Confidence::None},
+      {"padding after text", "Dear Sir,\r\n\x1a\x1a" + std::string(300, '\0') + "\x1a", true,
+       ContentKind::Text, Confidence::Weak},
+      {"words after text",
+       "Dear Sir,\r\n\x1a"
+       "an older draft\r\n",
+       true, ContentKind::Text, Confidence::Weak},
+      {"noise after a document", doc("{MDBO}Title{MDNM}\r\n\x1a") + randomBytes(2000, 2), true,
+       ContentKind::Document, Confidence::Excellent},
+      // A 0x1A at once is an empty document only if nothing follows it.
+      {"0x1A and padding", bytes("\x1a\x00\x00\x1a", 4), true, ContentKind::Empty,
+       Confidence::Weak},
+      {"0x1A before a document", "\x1a" + doc("{MDBO}Title{MDNM}\r\n\x1a"), true,
+       ContentKind::Empty, Confidence::None},
+      {"0x1A before noise", "\x1a" + randomBytes(2000, 3), true, ContentKind::Binary,
+       Confidence::None},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,6 +128,16 @@ TEST(ContentCheck, TellsDocumentsFromOtherFiles) {
     EXPECT_EQ(check.confidence, c.confidence) << check.reason;
     EXPECT_EQ(check.document(), c.confidence != Confidence::None);
     EXPECT_FALSE(check.reason.empty());
+  }
+}
+
+TEST(ContentCheck, NoiseIsBinary) {
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    for (const std::size_t size : {std::size_t{512}, std::size_t{4096}, std::size_t{65536}}) {
+      const auto check = checkContent(randomBytes(size, seed), true);
+      EXPECT_EQ(check.kind, ContentKind::Binary) << size << ": " << check.reason;
+    }
   }
 }
 

@@ -25,16 +25,6 @@ const std::string kGood = doc("Hello {MDBO}world{MDNM}.\r\n\x1a");
 // first paragraph.
 const std::string kDamaged = doc("Start {MDBO}bold\r\n{PW1XX}After\r\n\x1a");
 
-std::set<std::string> tree(const fs::path &root) {
-  std::set<std::string> names;
-  std::error_code ec;
-  for (const auto &e : fs::recursive_directory_iterator(root, ec))
-    names.insert(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
-  return names;
-}
-
-std::size_t lineCount(const std::string &s) { return std::count(s.begin(), s.end(), '\n'); }
-
 struct timespec modified(const fs::path &p) {
   struct stat st {};
   ::lstat(p.c_str(), &st);
@@ -51,16 +41,6 @@ void setOld(const fs::path &p) {
   when.tm_isdst = -1;
   const struct timespec times[2] = {{0, UTIME_OMIT}, {mktime(&when), 0}};
   ::utimensat(AT_FDCWD, p.c_str(), times, 0);
-}
-
-std::vector<nlohmann::json> jsonLines(const std::string &text) {
-  std::vector<nlohmann::json> out;
-  std::size_t at = 0;
-  for (std::size_t end = text.find('\n'); end != std::string::npos;
-       at = end + 1, end = text.find('\n', at))
-    out.push_back(nlohmann::json::parse(text.substr(at, end - at)));
-  EXPECT_EQ(at, text.size()) << "the last line is cut";
-  return out;
 }
 
 // -o onto what is there: an input of the run, a link, a special file.
@@ -411,7 +391,7 @@ TEST(ConvertArchive, ATreeIsMirroredAndRecorded) {
       EXPECT_EQ(m[i]["bytes"], fs::file_size(m[i]["output"].get<std::string>()));
     }
   }
-  EXPECT_NE(m[1]["error"].get<std::string>().find("the reader failed"), std::string::npos);
+  EXPECT_EQ(m[1]["error"], bad + ": unknown unit in PW at byte 18 (main text)");
   EXPECT_NE(m[2]["reason"].get<std::string>().find("not a document (DOS/Windows program"),
             std::string::npos);
   EXPECT_NE(m[3]["reason"].get<std::string>().find("script"), std::string::npos);
@@ -536,19 +516,15 @@ TEST(ConvertArchive, DamagedDocumentsAreNamedAndCanBeSalvaged) {
   ToolRun run = runXyw("text " + bad + " -o " + quote((s / "bad.txt").string()), s.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(lineCount(run.err), 1u) << run.err;
-  EXPECT_NE(run.err.find("bad.xyw: the reader failed in the main text"), std::string::npos);
-  EXPECT_NE(run.err.find(": unknown unit at byte 18 (PW)\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err,
+            "xyw: " + (s / "bad.xyw").string() + ": unknown unit in PW at byte 18 (main text)\n");
   EXPECT_FALSE(fs::exists(s / "bad.txt"));
 
   // With it: what was read, marked where the reading stopped.
   run = runXyw("text --salvage " + bad, s.path());
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.out.rfind("Start bold\n=== xyw: the document could not be read past this point: "
-                          "the reader failed in the main text",
-                          0),
-            0u)
-      << run.out;
-  EXPECT_NE(run.out.find("unknown unit at byte 18 (PW) ===\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out, "Start bold\n=== xyw: the document could not be read past this point: "
+                     "unknown unit in PW at byte 18 (main text) ===\n");
   EXPECT_NE(run.err.find("; written as far as it was read (--salvage)\n"), std::string::npos);
   run = runXyw("html --salvage " + bad, s.path());
   EXPECT_EQ(run.status, 3);

@@ -57,7 +57,7 @@ TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
   const std::string bad = (s / "bad.xyw").string();
   const Case cases[] = {
       {"text " + quote(missing), "xyw: " + missing + ": no such file\n"},
-      {"text " + quote(bad), "xyw: " + bad + ": the reader failed in the main text at "},
+      {"text " + quote(bad), "xyw: " + bad + ": unknown unit in PW at byte 7 (main text)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args);
@@ -67,10 +67,6 @@ TEST(ConvertCli, ErrorsNameTheFileOnOneLine) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.out, "");
   }
-  // The reader's failure says why and where: the command's mnemonic and
-  // the offset of its opening 0xAE.
-  const ToolRun run = runXyw("text " + quote(bad), s.path());
-  EXPECT_NE(run.err.find(": unknown unit at byte 7 (PW)\n"), std::string::npos) << run.err;
 
 #ifndef _WIN32
   if (geteuid() != 0) {
@@ -100,7 +96,9 @@ TEST(ConvertCli, ADirectoryOfFilesWithAFailure) {
                                s.path());
     EXPECT_EQ(run.status, 1);
     // One line for the failure, one summary; no progress bar off a terminal.
-    EXPECT_NE(run.err.find("bad.xyw: the reader failed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("bad.xyw: unknown unit in PW at byte 7 (main text)\n"),
+              std::string::npos)
+        << run.err;
     EXPECT_NE(run.err.find("converted 2 of 3 files; 1 failed\nfailed: " +
                            (s / "in" / "bad.xyw").string() + "\n"),
               std::string::npos)
@@ -143,9 +141,14 @@ TEST(ConvertCli, UsageErrorsExitTwoAndNameTheWord) {
     std::string message; // the line on stderr, after "xyw: "
   };
   const Case cases[] = {
+      {"", "a command is required (the commands are dump, text, html"},
       {"bogus", "bogus: no such command (the commands are dump, text, html"},
-      {"text --bogus " + a,
-       "the following argument was not expected: --bogus (see xyw text --help)"},
+      {"--bogus", "unknown option --bogus (see xyw --help)\n"},
+      {"--bogus text " + a, "unknown option --bogus (see xyw --help)\n"},
+      {"text --bogus " + a, "unknown option --bogus (see xyw text --help)\n"},
+      {"text --bogus -z " + a, "unknown options --bogus, -z (see xyw text --help)\n"},
+      {"dump " + a + " " + a, "unexpected argument " + (s / "a.xyw").string()},
+      {"'\033[2Jbogus'", "\\x1b[2Jbogus: no such command"},
       {"html", "FILE is required (see xyw html --help)"},
       {"text -j 0 " + a, "--jobs: "},
       {"text --date tomorrow " + a,

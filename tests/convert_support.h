@@ -12,10 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "convert_render.h"
 #ifndef _WIN32
@@ -54,6 +57,30 @@ inline std::string readFile(const fs::path &path) {
 inline void writeFile(const fs::path &path, const std::string &bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
+}
+
+// The names in a tree, relative to its root, folders ending in "/".
+inline std::set<std::string> tree(const fs::path &root) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto &e : fs::recursive_directory_iterator(root, ec))
+    names.insert(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+  return names;
+}
+
+inline std::size_t lineCount(const std::string &s) {
+  return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+}
+
+// JSON Lines, each line whole.
+inline std::vector<nlohmann::json> jsonLines(const std::string &text) {
+  std::vector<nlohmann::json> out;
+  std::size_t at = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos;
+       at = end + 1, end = text.find('\n', at))
+    out.push_back(nlohmann::json::parse(text.substr(at, end - at)));
+  EXPECT_EQ(at, text.size()) << "the last line is cut";
+  return out;
 }
 
 inline std::string quote(const std::string &arg) {

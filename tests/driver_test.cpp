@@ -415,22 +415,6 @@ TEST(DriverFaults, ShortReadsGiveTheSameTokens) {
 
 // ---- why a reading failed
 
-TEST(DriverFailure, AReasonReadsAsOneLine) {
-  const struct {
-    host::FailureReason reason;
-    const char *line;
-  } cases[] = {
-      {{}, ""},
-      {{true, 5, "unknown unit", 120, "LM"}, "unknown unit at byte 120 (LM)"},
-      {{true, 5, "unknown unit", 0, "LM"}, "unknown unit at byte 0 (LM)"},
-      {{true, 4, "out of memory", 0, ""}, "out of memory"},
-      {{true, 1, "the document could not be read", 8192, ""},
-       "the document could not be read at byte 8192"},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(c.reason.describe(), c.line);
-}
-
 TEST(DriverFailure, AReaderThisProgramDidNotLinkGivesNoReason) {
   Script failing{.main = {{.bytes = kSoundStart, .result = 0}}};
   const host::DocumentReading r = play(failing, {});

@@ -99,7 +99,8 @@ enum class ParseStatus {
 
 struct ParseResult {
   ParseStatus status = ParseStatus::Ok;
-  // One line for people, "" on success: "unknown unit in PW at byte 1234".
+  // One line for people, "" on success: "unknown unit in PW at byte 1234
+  // (main text)", worded as xyw words it.
   std::string message;
   // The file offset of the command at fault, when the reader named one.
   std::optional<std::uint32_t> offset;

@@ -73,7 +73,7 @@ def test_a_damaged_document_raises_what_xyw_says(xyw, tmp_path, form):
     assert (status, out) == (1, b"")
     error = raised.value
     assert str(error) == error_line(stderr)
-    assert str(error).endswith(": unknown unit at byte 18 (PW)")
+    assert str(error) == f"{path}: unknown unit in PW at byte 18 (main text)"
     assert (error.path, error.kind, error.offset, error.mnemonic) == (
         str(path), "unknown unit", 18, "PW"
     )

@@ -3,6 +3,7 @@
 // nothing replaced on failure, LibreOffice for docx and pdf.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -284,7 +285,8 @@ TEST(OfficeCli, AFixedDateIsTextInDocxAndPdf) {
             "  case $1 in --outdir) out=$2; shift ;; --convert-to) format=${2%%:*}; shift ;; esac\n"
             "  shift\n"
             "done\n"
-            "mkdir -p \"$out\" && cp \"$1\" \"$out/document.$format\"\n");
+            "name=${1##*/}\n"
+            "mkdir -p \"$out\" && cp \"$1\" \"$out/${name%.odt}.$format\"\n");
   fs::permissions(s / "bin" / "soffice", fs::perms::owner_all);
   const std::string path = "PATH=" + quote((s / "bin").string() + ":/usr/bin:/bin");
   const struct Case {
@@ -328,6 +330,76 @@ bool haveSoffice() {
     start = end + 1;
   }
   return false;
+}
+
+bool haveSoffice();
+
+// --salvage writes what was read in every format, the cut shown as a
+// paragraph of the document, and exits 3 as text and html do.
+TEST(OfficeCli, SalvageWritesWhatWasReadInEveryFormat) {
+  REQUIRE_TOOL();
+  ScratchDir s;
+  writeFile(s / "bad.xyw", doc("Start {MDBO}bold\r\n{PW1XX}After\r\n\x1a"));
+  const std::string cause = "unknown unit in PW at byte 18 (main text)";
+  const std::string cut =
+      "=== xyw: the document could not be read past this point: " + cause + " ===";
+  const auto inDir = [&](const std::string &args) {
+    return runCommandLine("cd " + quote(s.path().string()) + " && " + quote(kTool) + " " + args,
+                          s.path());
+  };
+  // The text of each package's body, in document order.
+  const auto body = [](const std::string &format, const fs::path &file) {
+    if (format == "pdf") {
+      const fs::path text = file.string() + ".txt";
+      std::system(
+          ("pdftotext " + quote(file.string()) + " " + quote(text.string()) + " 2>/dev/null")
+              .c_str());
+      // Lines are wrapped at the page's width.
+      std::string words;
+      for (const char c : readFile(text))
+        if (!std::isspace(static_cast<unsigned char>(c)) || (!words.empty() && words.back() != ' '))
+          words += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+      return words;
+    }
+    std::string xml;
+    for (const Entry &e : entries(readFile(file)))
+      if (e.name == "content.xml" || e.name == "word/document.xml" ||
+          (e.name.find("sections/") != std::string::npos && e.name.ends_with(".xhtml")))
+        xml += e.data;
+    return xml;
+  };
+  const bool pdftotext = std::system("command -v pdftotext >/dev/null") == 0;
+  for (const std::string format : {"odt", "epub", "docx", "pdf"}) {
+    SCOPED_TRACE(format);
+    if ((format == "docx" || format == "pdf") && !haveSoffice()) {
+      std::printf("%s --salvage not tried: LibreOffice is not installed\n", format.c_str());
+      continue;
+    }
+    const std::string out = "bad." + format;
+    ToolRun run = inDir(format + " bad.xyw -o " + out);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "xyw: bad.xyw: " + cause + "\n");
+    EXPECT_FALSE(fs::exists(s / out));
+
+    run = inDir(format + " --salvage bad.xyw -o " + out + " --manifest m.jsonl");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "xyw: bad.xyw: " + cause + "; written as far as it was read (--salvage)\n");
+    const std::vector<nlohmann::json> m = jsonLines(readFile(s / "m.jsonl"));
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0]["status"], "salvaged");
+    EXPECT_EQ(m[0]["error"], "bad.xyw: " + cause);
+    ASSERT_TRUE(fs::exists(s / out));
+    if (format == "pdf" && !pdftotext) {
+      EXPECT_EQ(readFile(s / out).rfind("%PDF-", 0), 0u);
+      continue;
+    }
+    const std::string text = body(format, s / out);
+    const std::size_t start = text.find("Start"), mark = text.find(cut);
+    EXPECT_NE(start, std::string::npos) << text;
+    EXPECT_NE(mark, std::string::npos) << text;
+    EXPECT_LT(start, mark);
+    EXPECT_EQ(text.find("After"), std::string::npos);
+  }
 }
 
 TEST(OfficeCli, DocxAndPdfThroughLibreOffice) {

@@ -586,7 +586,7 @@ TEST(RevengeParse, EveryAllocationThatFailsIsReportedAndNothingLeaks) {
       continue;
     }
     EXPECT_EQ(run.result.status, ParseStatus::NoMemory) << run.result.message;
-    EXPECT_NE(run.result.message.find("out of memory"), std::string::npos);
+    EXPECT_NE(run.result.message.find("out of memory"), std::string::npos) << run.result.message;
     EXPECT_TRUE(run.recorder.calls.empty());
   }
   EXPECT_GT(failures, 3);
@@ -609,7 +609,7 @@ TEST(RevengeParse, ShortReadsGiveTheSameDocumentAndAFailedReadIsAStreamError) {
     Recorder r;
     const ParseResult result = parse(input, r);
     EXPECT_EQ(result.status, ParseStatus::StreamError);
-    EXPECT_EQ(result.message, "the document could not be read");
+    EXPECT_EQ(result.message, "the document could not be read (main text)");
     EXPECT_TRUE(r.calls.empty());
   }
 }

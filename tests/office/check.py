@@ -21,12 +21,16 @@ and test document and for the cases of cases.py:
   warning;
 - the documents that `xyw docx` and `xyw pdf` write themselves, for what
   the tool decides about them (dates);
+- every document the reader cannot read to its end, written with --salvage
+  as ODT, EPUB, DOCX and PDF: exit 3, and the cut a paragraph of its own
+  after what was read, as `xyw text --salvage` words it;
 - page 1 of a few examples is rendered to PNG (pdftoppm) for people to see.
 
 Usage: check.py --xyw PATH --work DIR [--pictures DIR]
 Prints one line per failed check and ends with "office: N passed, M failed".
 """
 import argparse
+import json
 import os
 import re
 import shutil
@@ -207,6 +211,72 @@ def epubcheck(books):
     return verdicts
 
 
+# ---- what --salvage writes
+
+CUT = "=== xyw: the document could not be read past this point: "
+
+
+def collapsed(text):
+    return re.sub(r"\s+", " ", text).strip()
+
+
+def salvaged_text(fmt, path):
+    """The paragraphs of a salvaged output, in order, as a reader of it sees them."""
+    if fmt == "odt":
+        from odf import text as T
+        return [cases.odt_text(p) for p in cases.odt_load(path).getElementsByType(T.P)]
+    if fmt == "docx":
+        return [p.text for p in cases.docx_load(path).paragraphs]
+    if fmt == "epub":
+        with zipfile.ZipFile(path) as z:
+            out = []
+            for n in z.namelist():
+                if n.endswith(".xhtml") and "sections/" in n:
+                    root = ElementTree.fromstring(z.read(n))
+                    out += ["".join(p.itertext()) for p in root.iter(XHTML + "p")]
+            return out
+    r = run(["pdftotext", str(path), "-"], check=True)
+    return [collapsed(r.stdout)]
+
+
+def check_salvage(xyw, work, damaged, results, pictures):
+    """Every document the reader cannot read to its end, written with
+    --salvage in each format (docx and pdf through the real LibreOffice):
+    exit 3, each input "salvaged" in the manifest, and in each output what
+    was read followed by the cut, a paragraph of its own that names the
+    cause as xyw text --salvage does."""
+    for fmt in ("odt", "epub", "docx", "pdf"):
+        out, manifest = work / "salvage" / fmt, work / "salvage" / (fmt + ".jsonl")
+        r = run([xyw, fmt, "--salvage", "--date", DATE, "-j", str(os.cpu_count() or 2), "-o",
+                 str(out), "--manifest", str(manifest)] + [str(d) for d in damaged])
+
+        def exit_and_manifest(r=r, manifest=manifest):
+            assert r.returncode == 3, f"exit {r.returncode}: {r.stderr[-300:]}"
+            for line in manifest.read_text().splitlines():
+                entry = json.loads(line)
+                assert entry["status"] == "salvaged", entry
+
+        results.check(f"salvage {fmt}: exit 3, all salvaged", exit_and_manifest)
+        for d in damaged:
+            text = run([xyw, "text", "--salvage", "--date", DATE, str(d)]).stdout
+            cut = next(line for line in text.splitlines() if line.startswith(CUT))
+
+            def has_cut(fmt=fmt, d=d, cut=cut):
+                paragraphs = salvaged_text(fmt, out / (d.stem + "." + fmt))
+                if fmt == "pdf":
+                    assert collapsed(cut) in paragraphs[0], f"no cut in {paragraphs[0][-300:]!r}"
+                else:
+                    assert cut in paragraphs, f"no paragraph {cut!r} in {paragraphs[-3:]!r}"
+
+            results.check(f"{d.stem}: salvaged {fmt} shows the cut", has_cut)
+    if pictures:
+        Path(pictures).mkdir(parents=True, exist_ok=True)
+        pdf = work / "salvage" / "pdf" / "salvaged-letter.pdf"
+        results.check("salvaged-letter: page 1 as PNG", lambda: run(
+            ["pdftoppm", "-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", str(pdf),
+             str(Path(pictures) / "salvaged-letter")], check=True))
+
+
 # ---- the run
 
 def main():
@@ -322,6 +392,12 @@ def main():
             assert r.returncode == 0, r.stderr
             check(out)
         results.check(f"{name}: xyw {command} {' '.join(options)}".rstrip(), tool_check)
+
+    damaged = [d for d in docs if d not in readable]
+    letter = src / "salvaged-letter.xyw"
+    letter.write_bytes(b"Dear Sir,\r\n\r\nThank you for \xaeMDBO\xafthe letter\xaeMDNM\xaf of "
+                       b"March.\r\n\xaePW1XX\xafWhat is never read.\r\n\x1a")
+    check_salvage(a.xyw, work, damaged + [letter], results, a.pictures)
 
     if a.pictures:
         pictures = Path(a.pictures)
