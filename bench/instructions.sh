@@ -11,7 +11,7 @@ build=${1:-$root/build/bench}
 size=${2:-1048576}
 shift $(($# > 2 ? 2 : $#))
 shapes=("$@")
-[[ ${#shapes[@]} -gt 0 ]] || shapes=(prose tabbed typical dense translated notes)
+[[ ${#shapes[@]} -gt 0 ]] || shapes=(prose typical dense translated accents plain tabbed mixed notes)
 profile=$build/bench/reader_profile
 if [[ ! -x $profile ]]; then
   echo "no reader_profile at $profile; build it first (see bench/README.md)" >&2

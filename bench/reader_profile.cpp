@@ -4,7 +4,8 @@
 //   reader_profile SHAPE SIZE [READINGS]   read it (default: once)
 //   reader_profile SHAPE SIZE --write FILE  write the document to FILE
 //
-// SHAPE is prose, tabbed, typical, dense, translated or notes. Under
+// SHAPE is one of shapes.h's kShapes (prose, typical, dense, translated, accents,
+// plain, tabbed, mixed, notes). Under
 // `valgrind --tool=callgrind --toggle-collect=xywFillBuffer` the total
 // divided by READINGS is the instruction count of one reading.
 #include <cstdio>
@@ -18,17 +19,6 @@
 
 namespace {
 
-struct Shape {
-  const char *name;
-  std::string (*make)(std::size_t);
-};
-
-constexpr Shape kShapes[] = {
-    {"prose", &xyw::shapes::prose},           {"tabbed", &xyw::shapes::tabbedProse},
-    {"typical", &xyw::shapes::typical},       {"dense", &xyw::shapes::dense},
-    {"translated", &xyw::shapes::translated}, {"notes", &xyw::shapes::manyNotes},
-};
-
 int usage() {
   std::fprintf(stderr, "usage: reader_profile SHAPE SIZE [READINGS | --write FILE]\n");
   return 2;
@@ -39,10 +29,7 @@ int usage() {
 int main(int argc, char **argv) {
   if (argc < 3 || argc > 5)
     return usage();
-  const Shape *shape = nullptr;
-  for (const Shape &s : kShapes)
-    if (std::strcmp(s.name, argv[1]) == 0)
-      shape = &s;
+  const xyw::shapes::Shape *shape = xyw::shapes::shapeNamed(argv[1]);
   const unsigned long long size = std::strtoull(argv[2], nullptr, 10);
   if (shape == nullptr || size == 0)
     return usage();

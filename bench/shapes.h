@@ -149,14 +149,16 @@ private:
   std::uint32_t state_ = 1;
 };
 
-// Plain prose: words, a paragraph end every 400 to 700 bytes.
-inline std::string prose(std::size_t size) {
+// The words of prose, a paragraph end every 400 to 700 bytes, and after
+// every tabEvery-th word a tab instead of a space (never when 0).
+inline std::string wordsWithTabs(std::size_t size, std::uint32_t tabEvery) {
   Words words;
   std::string out;
   std::size_t paragraph = 0;
+  std::uint32_t word = 0;
   while (out.size() < size) {
     out += words.next();
-    out += ' ';
+    out += tabEvery != 0 && ++word % tabEvery == 0 ? '\t' : ' ';
     if (out.size() - paragraph > 400 + words.number(300)) {
       out += "\r\n";
       paragraph = out.size();
@@ -165,6 +167,12 @@ inline std::string prose(std::size_t size) {
   out.resize(size);
   return out;
 }
+
+// Prose: words with a tab after every ninth, paragraphs.
+inline std::string prose(std::size_t size) { return wordsWithTabs(size, 9); }
+
+// Plain prose: words and paragraphs, nothing else.
+inline std::string plain(std::size_t size) { return wordsWithTabs(size, 0); }
 
 // Prose set in columns with tabs: a tab after every three to eight words,
 // a paragraph end every 400 to 700 bytes.
@@ -190,9 +198,37 @@ inline std::string tabbedProse(std::size_t size) {
   return out;
 }
 
-// A typical document: prose with a command every 100 to 200 bytes (modes,
-// margins, indents, spacing, tabs, sizes), paragraphs, tabs.
+// A typical document: prose (a tab after every ninth word, paragraphs)
+// with a mode change after every 25th word and a left margin after every
+// 200th.
 inline std::string typical(std::size_t size) {
+  static constexpr const char *kModes[] = {"{MDBO}", "{MDNM}", "{MDIT}",
+                                           "{MDNM}", "{MDUL}", "{MDNM}"};
+  static constexpr const char *kMargins[] = {"{LM1IN}", "{LM0.5IN}", "{LM0IN}"};
+  Words words;
+  std::string out;
+  std::size_t paragraph = 0;
+  std::uint32_t word = 0;
+  while (out.size() < size) {
+    out += words.next();
+    ++word;
+    out += word % 9 == 0 ? '\t' : ' ';
+    if (word % 25 == 0)
+      out += raw(kModes[word / 25 % (sizeof kModes / sizeof *kModes)]);
+    if (word % 200 == 0)
+      out += raw(kMargins[word / 200 % (sizeof kMargins / sizeof *kMargins)]);
+    if (out.size() - paragraph > 400 + words.number(300)) {
+      out += "\r\n";
+      paragraph = out.size();
+    }
+  }
+  return out; // a little over size, never cut inside a command
+}
+
+// A document of many kinds of command: prose with a command every 100 to
+// 200 bytes (modes, margins, indents, spacing, tab stops, sizes,
+// alignment), paragraphs, a tab after one word in twenty.
+inline std::string mixed(std::size_t size) {
   static constexpr const char *kCommands[] = {
       "{MDBO}",  "{MDNM}",        "{MDIT}",  "{MDNM}",           "{LM1IN}",
       "{RM1IN}", "{IP0.5IN,1IN}", "{LS1}",   "{MDUL}",           "{MDNM}",
@@ -218,7 +254,7 @@ inline std::string typical(std::size_t size) {
   return out; // a little over size, never cut inside a command
 }
 
-// Command-dense text: a mode change every 10 bytes.
+// Command-dense text: a mode change after every second word.
 inline std::string dense(std::size_t size) {
   const std::string unit = raw("word {MDBO}") + raw("text {MDNM}");
   std::string out;
@@ -246,6 +282,29 @@ inline std::string translated(std::size_t size) {
   return out;
 }
 
+// Accented prose: words in code page 437 with one or two accented letters
+// each (single bytes that translate to single bytes of the current font),
+// a paragraph end every 400 to 700 bytes.
+inline std::string accents(std::size_t size) {
+  static constexpr const char *kWords[] = {"caf\x82",      "\x82l\x8Ave", "p\x8Are",  "gar\x87on",
+                                           "sch\x94n",     "gro\xE1",     "ni\xA4o",  "d\x82j\x85",
+                                           "o\x97",        "\x82t\x82",   "na\x8Bve", "re\x87u",
+                                           "co\x94pt\x82", "m\x84nner",   "se\xA4or", "cr\x88me"};
+  Words words;
+  std::string out;
+  std::size_t paragraph = 0;
+  while (out.size() < size) {
+    out += kWords[words.number(sizeof kWords / sizeof *kWords)];
+    out += ' ';
+    if (out.size() - paragraph > 400 + words.number(300)) {
+      out += "\r\n";
+      paragraph = out.size();
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
 // Many notes: a short note every 60 bytes or so.
 inline std::string manyNotes(std::size_t size) {
   const std::string unit = raw("a sentence with a note{FN1 the note's own text} and more. ");
@@ -253,6 +312,26 @@ inline std::string manyNotes(std::size_t size) {
   while (out.size() + unit.size() < size)
     out += unit;
   return out;
+}
+
+// Every shape the benchmarks read, by the name they are reported under.
+struct Shape {
+  const char *name;
+  std::string (*make)(std::size_t size);
+};
+
+inline constexpr Shape kShapes[] = {
+    {"prose", &prose},           {"typical", &typical}, {"dense", &dense},
+    {"translated", &translated}, {"accents", &accents}, {"plain", &plain},
+    {"tabbed", &tabbedProse},    {"mixed", &mixed},     {"notes", &manyNotes},
+};
+
+// The shape of that name, or null.
+inline const Shape *shapeNamed(const std::string &name) {
+  for (const Shape &shape : kShapes)
+    if (name == shape.name)
+      return &shape;
+  return nullptr;
 }
 
 } // namespace xyw::shapes

@@ -531,26 +531,31 @@ std::string escapeBytes(std::string_view bytes) {
   return out;
 }
 
+bool decodeToken(std::string_view bytes, std::size_t at, Token &token, DecodeError &error) {
+  const auto code = static_cast<std::uint8_t>(bytes[at]);
+  const int kind = kKindOfCode[code];
+  if (kind < 0) {
+    error = DecodeError{at, at, "unknown token code " + numberText(code)};
+    return false;
+  }
+  token.offset = at;
+  std::size_t end = at;
+  if (!kDecoders[static_cast<std::size_t>(kind)](bytes, at, token.value, end, error))
+    return false;
+  token.size = end - at;
+  return true;
+}
+
 Decoded decodeTokens(std::string_view bytes) {
   Decoded result;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const auto code = static_cast<std::uint8_t>(bytes[at]);
-    const int kind = kKindOfCode[code];
-    if (kind < 0) {
-      result.ok = false;
-      result.error = DecodeError{at, at, "unknown token code " + numberText(code)};
-      return result;
-    }
     Token token;
-    token.offset = at;
-    std::size_t end = at;
-    if (!kDecoders[static_cast<std::size_t>(kind)](bytes, at, token.value, end, result.error)) {
+    if (!decodeToken(bytes, at, token, result.error)) {
       result.ok = false;
       return result;
     }
-    token.size = end - at;
-    at = end;
+    at += token.size;
     result.tokens.push_back(std::move(token));
   }
   return result;

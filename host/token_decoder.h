@@ -182,6 +182,10 @@ inline constexpr std::uint32_t kMaxColumns = 12;
 
 Decoded decodeTokens(std::string_view bytes);
 
+// The one token that starts at `at` (< bytes.size()), as decodeTokens gives
+// it; false, with the error, when it does not decode.
+bool decodeToken(std::string_view bytes, std::size_t at, Token &token, DecodeError &error);
+
 // The bytes of one token, in the reader's layout (for building expected
 // streams and for round trips).
 std::string encodeToken(const TokenValue &value);

@@ -60,13 +60,19 @@ void Listener::closeHeader(const ParagraphFormat &p, const CharacterFormat &c) {
     out_.closeFooter();
 }
 
+const RVNGPropertyList &Listener::paragraphList(const ParagraphFormat &p, Break before) {
+  return paragraphLists_.get(ParagraphKey{p, before, pageWidth_, textWidth_}, [&] {
+    return paragraphProperties(p, before, pageWidth_, textWidth_);
+  });
+}
+
 void Listener::ensureParagraph(const ParagraphFormat &p) {
   Text &t = text();
   if (t.paragraph)
     return;
   if (t.table)
     step(t.cursor->content());
-  out_.openParagraph(paragraphProperties(p, t.pending, pageWidth_, textWidth_));
+  out_.openParagraph(paragraphList(p, t.pending));
   t.pending = Break::None;
   t.paragraph = true;
   t.cellFilled = true;
@@ -80,7 +86,7 @@ void Listener::ensureSpan(const ParagraphFormat &p, const CharacterFormat &c) {
   if (t.span && t.spanFormat == c)
     return;
   closeSpan();
-  out_.openSpan(spanProperties(c, fonts_));
+  out_.openSpan(spanLists_.get(c, [&] { return spanProperties(c, fonts_); }));
   t.span = true;
   t.spanFormat = c;
 }
@@ -234,7 +240,7 @@ void Listener::openCell() {
 void Listener::closeCell() {
   Text &t = text();
   if (!t.cellFilled) {
-    out_.openParagraph(paragraphProperties(ParagraphFormat{}, Break::None, pageWidth_, textWidth_));
+    out_.openParagraph(paragraphList(ParagraphFormat{}, Break::None));
     out_.closeParagraph();
     t.cellFilled = true;
   }

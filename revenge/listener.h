@@ -15,6 +15,7 @@
 
 #include "formatting.h"
 #include "properties.h"
+#include "property_cache.h"
 
 namespace xyw::revenge::detail {
 
@@ -96,7 +97,16 @@ private:
     bool afterCharacter = false;
   };
 
+  // What a paragraph's properties are made from.
+  struct ParagraphKey {
+    ParagraphFormat format;
+    Break before = Break::None;
+    double pageWidth = 0, textWidth = 0;
+    bool operator==(const ParagraphKey &) const = default;
+  };
+
   Text &text() { return texts_.back(); }
+  const librevenge::RVNGPropertyList &paragraphList(const ParagraphFormat &p, Break before);
   void ensureParagraph(const ParagraphFormat &p);
   void ensureSpan(const ParagraphFormat &p, const CharacterFormat &c);
   void closeSpan();
@@ -116,6 +126,8 @@ private:
   double pageWidth_ = 12240;
   double textWidth_ = 9360;
   std::vector<Text> texts_{Text{}};
+  PropertyCache<ParagraphKey> paragraphLists_;
+  PropertyCache<CharacterFormat> spanLists_;
 };
 
 } // namespace xyw::revenge::detail

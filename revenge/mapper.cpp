@@ -168,12 +168,13 @@ private:
     }
 
     // The formatting each note starts from, and what headers and footers
-    // start from: the main text's at its end.
-    Formatting all;
+    // start from: the main text's at its end. The notes stand after the
+    // body, whose formatting at its end `format` holds.
+    Formatting all = format;
     std::map<std::size_t, std::uint32_t> noteAt;
     for (const auto &[number, note] : notes_.notes)
       noteAt[note.format] = number;
-    for (std::size_t i = 0; i < doc_.main.size(); ++i) {
+    for (std::size_t i = notes_.bodyEnd; i < doc_.main.size(); ++i) {
       if (auto it = noteAt.find(i); it != noteAt.end())
         noteStart_[it->second] = all;
       applyFormatting(all, doc_.main[i], doc_.fontNames);

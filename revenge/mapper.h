@@ -11,17 +11,18 @@
 
 #include "reading.h"
 #include "token_decoder.h"
+#include "token_list.h"
 #include "xywreader/revenge.h"
 
 namespace xyw::revenge::detail {
 
 struct SubText {
   Section section;
-  std::vector<host::Token> tokens;
+  TokenList tokens;
 };
 
 struct Collected {
-  std::vector<host::Token> main;      // with the note section
+  TokenList main;                     // with the note section
   std::vector<SubText> subs;          // headers and footers, in order of their numbers
   std::vector<std::string> fontNames; // by Font token index
   // Why the reading stopped short, when what was read is mapped all the

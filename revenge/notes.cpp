@@ -34,7 +34,7 @@ bool digits(const Token &t, std::uint32_t &number) {
 
 // A numbered note opens at tokens[i]: ParaEnd, the five format tokens, Text
 // digits, Text ".", ParaEnd.
-bool noteAt(const std::vector<Token> &tokens, std::size_t i, std::uint32_t &number) {
+bool noteAt(const TokenList &tokens, std::size_t i, std::uint32_t &number) {
   return i + 9 <= tokens.size() && tokens[i].is<tk::ParaEnd>() &&
          tokens[i + 1].is<tk::ParaIndent>() && tokens[i + 2].is<tk::ParaSpacing>() &&
          tokens[i + 3].is<tk::LineSpacing>() && tokens[i + 4].is<tk::TabStops>() &&
@@ -44,21 +44,22 @@ bool noteAt(const std::vector<Token> &tokens, std::size_t i, std::uint32_t &numb
 
 } // namespace
 
-bool markStartsAt(const std::vector<Token> &tokens, std::size_t i) {
+bool markStartsAt(const TokenList &tokens, std::size_t i) {
   return i < tokens.size() && isAttribute(tokens[i], 0x8010);
 }
 
-NoteLayout findNotes(const std::vector<Token> &tokens) {
+NoteLayout findNotes(const TokenList &tokens) {
   NoteLayout layout;
   layout.bodyEnd = tokens.size();
   const std::string rule(20, '-');
   bool marked = false;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (markStartsAt(tokens, i)) {
+    const Token t = tokens[i];
+    if (isAttribute(t, 0x8010)) {
       marked = true;
       continue;
     }
-    if (!marked || i < 2 || !textIs(tokens[i], rule) || !tokens[i - 1].is<tk::ParaEnd>() ||
+    if (!marked || i < 2 || !textIs(t, rule) || !tokens[i - 1].is<tk::ParaEnd>() ||
         !tokens[i - 2].is<tk::ParaEnd>())
       continue;
     // The first numbered note follows, after the ParaEnds of empty ones.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "token_decoder.h"
+#include "token_list.h"
 
 namespace xyw::revenge::detail {
 
@@ -29,9 +30,9 @@ struct NoteLayout {
 
 // The note section of a main text that holds note marks; without one, the
 // whole text is body and there are no notes.
-NoteLayout findNotes(const std::vector<host::Token> &tokens);
+NoteLayout findNotes(const TokenList &tokens);
 
 // Whether a note mark starts at tokens[i] (Attribute 0x8010).
-bool markStartsAt(const std::vector<host::Token> &tokens, std::size_t i);
+bool markStartsAt(const TokenList &tokens, std::size_t i);
 
 } // namespace xyw::revenge::detail

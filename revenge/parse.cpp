@@ -54,8 +54,17 @@ ParseResult parse(librevenge::RVNGInputStream &input, librevenge::RVNGTextInterf
       if (s.kind != detail::Section::Kind::Main)
         doc.subs.push_back(detail::SubText{s, {}});
     };
+    // The tokens are kept as the reader wrote them, decoded again as the
+    // mapping reads them.
     handlers.token = [&](const host::Token &t) {
-      (doc.subs.empty() ? doc.main : doc.subs.back().tokens).push_back(t);
+      (doc.subs.empty() ? doc.main : doc.subs.back().tokens).add(t.offset, t.size);
+    };
+    handlers.end = [&](const detail::Section &s, const std::string &bytes) {
+      if (s.kind == detail::Section::Kind::Main)
+        doc.main.setBytes(bytes);
+      else if (!doc.subs.empty() && doc.subs.back().section.kind == s.kind &&
+               doc.subs.back().section.stream == s.stream)
+        doc.subs.back().tokens.setBytes(bytes);
     };
     if (options.progress)
       handlers.progress = [&](std::uint32_t percent) { options.progress(percent); };

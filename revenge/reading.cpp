@@ -84,6 +84,8 @@ Reading readSections(HostStream *stream, std::uint64_t size, HostServices *memor
 
   host::Callbacks callbacks;
   callbacks.beginSection = handlers.begin;
+  if (handlers.end)
+    callbacks.endSection = [&](const host::StreamReading &r) { handlers.end(r.section, r.tokens); };
   if (handlers.token)
     callbacks.token = [&](const Section &, const host::Token &t) { handlers.token(t); };
   if (handlers.progress)
@@ -91,7 +93,10 @@ Reading readSections(HostStream *stream, std::uint64_t size, HostServices *memor
       if (s.kind == Section::Kind::Main)
         handlers.progress(call.percent);
     };
-  host::Driver driver(stream, counted.services(), fonts, host::streamingOptions(size), callbacks);
+  host::ReadOptions options = host::streamingOptions(size);
+  // The bytes are kept only for a handler that takes them at the end.
+  options.keepTokens = handlers.end != nullptr;
+  host::Driver driver(stream, counted.services(), fonts, options, callbacks);
   if (!driver.allocated()) {
     Reading r;
     r.status = ParseStatus::NoMemory;

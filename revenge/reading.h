@@ -22,6 +22,9 @@ using host::Section;
 struct SectionHandlers {
   std::function<void(const Section &)> begin;
   std::function<void(const host::Token &)> token;
+  // A section has ended (however it ended), with every byte the reader
+  // wrote for it; the tokens handed on are at their offsets in them.
+  std::function<void(const Section &, const std::string &bytes)> end;
   std::function<void(std::uint32_t percent)> progress; // main text only
 };
 

@@ -19,6 +19,8 @@
 #              check runs and reads the results back with
 #   python     the Python module (pybind11, with pip and Debian's setuptools)
 #              and its pytest suite
+#   bench      the benchmark scripts of bench/ (hyperfine times commands,
+#              valgrind counts instructions); not part of ci
 #   ci         every group above: what .ci/run needs
 # Any other argument is taken as a package name.
 set -euo pipefail
@@ -46,6 +48,7 @@ office=(libreoffice-writer-nogui python3-odf python3-docx poppler-utils epubchec
 # documents in LibreOffice and reads them back as the office check does.
 extension=(libreoffice-dev libreoffice-dev-common libreoffice-writer-nogui python3-odf
   python3-docx poppler-utils)
+bench=(hyperfine valgrind)
 
 ((${#} > 0)) || set -- build
 wanted=()
@@ -59,6 +62,7 @@ for arg in "$@"; do
     office) wanted+=("${office[@]}") ;;
     extension) wanted+=("${extension[@]}") ;;
     python) wanted+=("${python[@]}") ;;
+    bench) wanted+=("${bench[@]}") ;;
     browser) ;; # checked by what it runs, below
     ci)
       wanted+=("${build[@]}" "${i386[@]}" "${clang[@]}" "${windows[@]}" "${packaging[@]}"

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "host_kit.h"
@@ -369,6 +371,48 @@ TEST(RevengeParse, AHeaderGivenInColumnsOnPage3HoldsFromPage3) {
   const std::string all = run.recorder.joined();
   EXPECT_LT(all.find("insertText Two"), all.find("insertText Odd head"));
   EXPECT_LT(all.find("insertText Odd head"), all.find("insertText Three"));
+}
+
+// The lists of paragraph and span formats met before are kept (the last
+// sixteen): each paragraph and span still gets its own formatting's
+// properties, in whatever order the formats come back.
+TEST(RevengeParse, AFormatMetAgainGivesTheSameProperties) {
+  constexpr int kFormats = 20; // more than are kept
+  std::string text;
+  std::vector<int> order;
+  for (int k = 0; k < kFormats; ++k)
+    order.push_back(k);
+  for (int k = kFormats - 1; k >= 0; --k)
+    order.push_back(k);
+  for (int k = 0; k < kFormats; k += 3)
+    order.push_back(k);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const int k = order[i];
+    text += "{IP0IN," + std::to_string(k) + "0PT}{SZ" + std::to_string(8 + k) + "PT}";
+    text += "para" + std::to_string(k) + "x" + std::to_string(i) + "\r\n";
+  }
+  Parsed run = parseBytes(doc(text + "\x1a"));
+  ASSERT_TRUE(run.result) << run.result.message;
+  EXPECT_EQ(run.recorder.violations, std::vector<std::string>{});
+  std::map<int, std::pair<std::string, std::string>> first;
+  std::set<std::string> paragraphs, spans;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const int k = order[i];
+    const std::string label = "para" + std::to_string(k) + "x" + std::to_string(i);
+    SCOPED_TRACE(label);
+    const std::string paragraph = before(run.recorder, "openParagraph", label);
+    const std::string span = before(run.recorder, "openSpan", label);
+    ASSERT_TRUE(has(span, "fo:font-size=" + std::to_string(8 + k) + "pt")) << span;
+    const auto [at, inserted] = first.emplace(k, std::make_pair(paragraph, span));
+    if (!inserted) {
+      EXPECT_EQ(paragraph, at->second.first);
+      EXPECT_EQ(span, at->second.second);
+    }
+    paragraphs.insert(paragraph);
+    spans.insert(span);
+  }
+  EXPECT_EQ(paragraphs.size(), static_cast<std::size_t>(kFormats));
+  EXPECT_EQ(spans.size(), static_cast<std::size_t>(kFormats));
 }
 
 TEST(RevengeParse, FootnotesStandAtTheirMarksWithTheirText) {
