@@ -13,7 +13,7 @@
 
 #include "document.h"
 #include "spool.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::cli {
 

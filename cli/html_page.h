@@ -10,7 +10,7 @@
 
 #include "document.h"
 #include "html_writer.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::cli {
 

@@ -13,7 +13,7 @@
 #include "html_note_links.h"
 #include "line_layout.h"
 #include "spool.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::cli {
 

@@ -17,7 +17,7 @@
 #include <span>
 #include <vector>
 
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::cli {
 

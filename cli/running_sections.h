@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::cli {
 

@@ -12,8 +12,8 @@
 #include <map>
 #include <vector>
 
-#include "token_decoder.h"
 #include "token_list.h"
+#include "token_model.h"
 
 namespace xyw::revenge::detail {
 

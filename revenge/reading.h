@@ -11,7 +11,7 @@
 
 #include "driver.h"
 #include "host_kit.h"
-#include "token_decoder.h"
+#include "token_model.h"
 #include "xywreader/revenge.h"
 
 namespace xyw::revenge::detail {

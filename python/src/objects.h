@@ -8,7 +8,7 @@
 #include "document.h"
 #include "encodings.h"
 #include "host_kit.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::python {
 
