@@ -18,26 +18,6 @@ bool needsLibreOffice(OutputFormat format) {
   return format == OutputFormat::Docx || format == OutputFormat::Pdf;
 }
 
-bool isDocumentFormat(OutputFormat format) {
-  return format == OutputFormat::Odt || format == OutputFormat::Epub ||
-         format == OutputFormat::Docx || format == OutputFormat::Pdf;
-}
-
-std::string documentExtension(OutputFormat format) {
-  switch (format) {
-  case OutputFormat::Odt:
-    return ".odt";
-  case OutputFormat::Epub:
-    return ".epub";
-  case OutputFormat::Docx:
-    return ".docx";
-  case OutputFormat::Pdf:
-    return ".pdf";
-  default:
-    return ".txt";
-  }
-}
-
 #if defined(XYW_HAVE_PACKAGES)
 
 namespace {

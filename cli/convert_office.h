@@ -15,11 +15,6 @@
 
 namespace xyw::cli {
 
-// Odt, Epub, Docx and Pdf.
-bool isDocumentFormat(OutputFormat format);
-// ".odt", ".epub", ".docx", ".pdf".
-std::string documentExtension(OutputFormat format);
-
 // Docx and Pdf: the conversions end in LibreOffice.
 bool needsLibreOffice(OutputFormat format);
 

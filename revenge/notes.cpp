@@ -44,10 +44,6 @@ bool noteAt(const TokenList &tokens, std::size_t i, std::uint32_t &number) {
 
 } // namespace
 
-bool markStartsAt(const TokenList &tokens, std::size_t i) {
-  return i < tokens.size() && isAttribute(tokens[i], 0x8010);
-}
-
 NoteLayout findNotes(const TokenList &tokens) {
   NoteLayout layout;
   layout.bodyEnd = tokens.size();

@@ -32,7 +32,4 @@ struct NoteLayout {
 // whole text is body and there are no notes.
 NoteLayout findNotes(const TokenList &tokens);
 
-// Whether a note mark starts at tokens[i] (Attribute 0x8010).
-bool markStartsAt(const TokenList &tokens, std::size_t i);
-
 } // namespace xyw::revenge::detail
