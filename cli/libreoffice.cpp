@@ -210,7 +210,7 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
   // Both sides set the group, so that it exists before it is recorded.
   ::setpgid(pid, pid);
   // Killed with the tool: in a group of its own, Ctrl-C does not reach it.
-  SignalCleanup running;
+  host::SignalCleanup running;
   running.holdGroup(pid);
   folder.started(pid);
   const char go = 1;

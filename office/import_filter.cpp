@@ -17,7 +17,7 @@
 #include "descriptor.h"
 #include "filter_options.h"
 #include "flat_odf.h"
-#include "graphic_finder.h"
+#include "graphic_loader.h"
 #include "names.h"
 #include "uno_input_stream.h"
 #include "xywreader/revenge.h"
@@ -160,8 +160,7 @@ sal_Bool ImportFilter::filter(const css::uno::Sequence<css::beans::PropertyValue
     const revenge::ParseResult result = revenge::parse(stream, generator, options);
     // The reading's account says where, a failing stream's what happened,
     // worded as xyw words them.
-    const std::string why =
-        result.message + (stream.error().empty() ? "" : ": " + stream.error());
+    const std::string why = result.message + (stream.error().empty() ? "" : ": " + stream.error());
     if (!result && !result.salvaged) {
       if (result.status == revenge::ParseStatus::NoMemory) {
         report(url, why);

@@ -5,7 +5,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "document.h"
+#include "driver.h"
 #include "encodings.h"
 #include "host_kit.h"
 #include "token_model.h"
