@@ -8,25 +8,11 @@ namespace xyw::host {
 
 namespace {
 
-using host::Token;
-namespace tk = host::token;
-
-// The note marks and the note section as the reader writes them.
-bool isDigitsText(const Token &t, std::uint32_t *number = nullptr) {
-  return host::notes::isNumber(t, number);
-}
+namespace tk = token;
 
 bool isAttributeCode(const Token &t, std::uint32_t code) {
   return t.is<tk::Attribute>() && t.as<tk::Attribute>().code == code;
 }
-
-bool fitsNoteStart(std::size_t k, const Token &t) { return host::notes::fitsOpening(k, t); }
-
-constexpr std::size_t kNoteOpening = host::notes::kOpeningLength;
-constexpr std::size_t kFormatTokens = host::notes::kFormatTokens;
-constexpr std::size_t kNumberAt = host::notes::kNumberAt;
-
-bool isRule(const Token &t) { return host::notes::isRule(t); }
 
 } // namespace
 
@@ -46,20 +32,21 @@ void NoteSectionRecogniser::token(const Token &t) {
 }
 
 void NoteSectionRecogniser::releaseEnds(std::uint64_t keep) {
-  static const Token end{0, 1, tk::ParaEnd{}};
+  // A ParaEnd is its code byte alone.
   for (; heldEnds_ > keep; --heldEnds_)
-    listener_.token(end);
+    listener_.token(Token{heldOffset_++, 1, tk::ParaEnd{}});
 }
 
 // ParaEnds are held back: two of them before the rule of twenty dashes,
 // once the text has had a note mark, may open the note section.
 void NoteSectionRecogniser::textToken(const Token &t) {
   if (t.is<tk::ParaEnd>()) {
-    ++heldEnds_;
+    if (heldEnds_++ == 0)
+      heldOffset_ = t.offset;
     markStep_ = 0;
     return;
   }
-  if (marked_ && heldEnds_ >= 2 && isRule(t)) {
+  if (marked_ && heldEnds_ >= 2 && notes::isRule(t)) {
     releaseEnds(2);
     stage_ = Stage::Rule;
     rule_ = t;
@@ -69,11 +56,11 @@ void NoteSectionRecogniser::textToken(const Token &t) {
     return;
   }
   releaseEnds(0);
-  if (isAttributeCode(t, host::notes::kMarkOn))
+  if (isAttributeCode(t, notes::kMarkOn))
     markStep_ = 1;
-  else if (markStep_ == 1 && isDigitsText(t))
+  else if (markStep_ == 1 && notes::isNumber(t))
     markStep_ = 2;
-  else if (markStep_ == 2 && isAttributeCode(t, host::notes::kMarkOff))
+  else if (markStep_ == 2 && isAttributeCode(t, notes::kMarkOff))
     marked_ = true, markStep_ = 0;
   else
     markStep_ = 0;
@@ -88,11 +75,11 @@ void NoteSectionRecogniser::ruleToken(const Token &t) {
     return;
   }
   tail_.push_back(t);
-  if (ruleEnds_ == 0 || !fitsNoteStart(tail_.size() - 1, t)) {
+  if (ruleEnds_ == 0 || !notes::fitsOpening(tail_.size() - 1, t)) {
     rejectRule();
     return;
   }
-  if (tail_.size() < kNoteOpening)
+  if (tail_.size() < notes::kOpeningLength)
     return;
   // The text ends at the first ParaEnd before the rule; the rule and the
   // ParaEnds around it are not shown.
@@ -100,8 +87,8 @@ void NoteSectionRecogniser::ruleToken(const Token &t) {
   listener_.beginNotes();
   stage_ = Stage::Notes;
   std::uint32_t number = 0;
-  isDigitsText(tail_[kNumberAt], &number);
-  startNote({tail_.data(), kFormatTokens}, number);
+  notes::isNumber(tail_[notes::kNumberAt], &number);
+  startNote({tail_.data(), notes::kFormatTokens}, number);
   tail_.clear();
 }
 
@@ -111,6 +98,7 @@ void NoteSectionRecogniser::rejectRule() {
   releaseEnds(0);
   listener_.token(rule_);
   heldEnds_ = ruleEnds_;
+  heldOffset_ = rule_.offset + rule_.size;
   std::vector<Token> again = std::move(tail_);
   tail_.clear();
   for (const Token &t : again)
@@ -128,17 +116,18 @@ void NoteSectionRecogniser::drainWindow(bool atEnd) {
   while (!window_.empty()) {
     if (window_.front().is<tk::ParaEnd>()) {
       bool fits = true;
-      for (std::size_t k = 1; fits && k < window_.size() && k <= kNoteOpening; ++k)
-        fits = fitsNoteStart(k - 1, window_[k]);
-      const bool whole = window_.size() > kNoteOpening;
+      for (std::size_t k = 1; fits && k < window_.size() && k <= notes::kOpeningLength; ++k)
+        fits = notes::fitsOpening(k - 1, window_[k]);
+      const bool whole = window_.size() > notes::kOpeningLength;
       if (fits && !whole && !atEnd)
         return;
       std::uint32_t number = 0;
-      if (fits && whole && isDigitsText(window_[1 + kNumberAt], &number) && number > lastNote_) {
+      if (fits && whole && notes::isNumber(window_[1 + notes::kNumberAt], &number) &&
+          number > lastNote_) {
         listener_.endNote();
-        const Token format[kFormatTokens] = {window_[1], window_[2], window_[3], window_[4],
-                                             window_[5]};
-        window_.erase(window_.begin(), window_.begin() + 1 + kNoteOpening);
+        const Token format[notes::kFormatTokens] = {window_[1], window_[2], window_[3], window_[4],
+                                                    window_[5]};
+        window_.erase(window_.begin(), window_.begin() + 1 + notes::kOpeningLength);
         startNote(format, number);
         continue;
       }

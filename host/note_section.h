@@ -9,7 +9,10 @@
 // once the text has had a note mark (Attribute 0x8010, Text digits,
 // Attribute 0x10) and a note's opening follows it; within the section a
 // ParaEnd opens the next note when a note's opening follows it with a
-// higher number than the last note's.
+// higher number than the last note's. Every token is handed on with the
+// offset it came with (a held ParaEnd's is worked out from the one before
+// it and its size), for the renderers of the tool, the Python module and
+// the librevenge interface alike.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +31,13 @@ class NoteSectionListener {
 public:
   virtual ~NoteSectionListener() = default;
   // A token of the text, or of the note's text.
-  virtual void token(const host::Token &t) = 0;
+  virtual void token(const Token &t) = 0;
   // The text has ended; the ParaEnds before the rule and the rule itself
   // are not handed on.
   virtual void beginNotes() = 0;
   // The note's number and its five format tokens (its number line and the
   // ParaEnds around it are not handed on).
-  virtual void beginNote(std::uint32_t number, std::span<const host::Token> format) = 0;
+  virtual void beginNote(std::uint32_t number, std::span<const Token> format) = 0;
   virtual void endNote() = 0;
 };
 
@@ -42,7 +45,7 @@ class NoteSectionRecogniser {
 public:
   explicit NoteSectionRecogniser(NoteSectionListener &listener) : listener_(listener) {}
 
-  void token(const host::Token &t);
+  void token(const Token &t);
   // At the end of the main text: hands on what is held, and ends the last
   // note.
   void finish();
@@ -53,21 +56,22 @@ private:
   enum class Stage { Text, Rule, Notes };
 
   void releaseEnds(std::uint64_t keep);
-  void textToken(const host::Token &t);
-  void ruleToken(const host::Token &t);
+  void textToken(const Token &t);
+  void ruleToken(const Token &t);
   void rejectRule();
-  void startNote(std::span<const host::Token> format, std::uint32_t number);
+  void startNote(std::span<const Token> format, std::uint32_t number);
   void drainWindow(bool atEnd);
 
   NoteSectionListener &listener_;
   Stage stage_ = Stage::Text;
   std::uint64_t heldEnds_ = 0; // ParaEnds held back in the text
+  std::size_t heldOffset_ = 0; // the first one's offset
   int markStep_ = 0;           // how much of a note mark the last tokens were
   bool marked_ = false;        // the text has had a note mark
-  host::Token rule_;
-  std::uint64_t ruleEnds_ = 0;     // ParaEnds after the rule
-  std::vector<host::Token> tail_;  // what follows them, while it fits a note's opening
-  std::deque<host::Token> window_; // in the note section: a note's opening, while it may be one
+  Token rule_;
+  std::uint64_t ruleEnds_ = 0; // ParaEnds after the rule
+  std::vector<Token> tail_;    // what follows them, while it fits a note's opening
+  std::deque<Token> window_;   // in the note section: a note's opening, while it may be one
   std::uint32_t lastNote_ = 0;
 };
 

@@ -1,9 +1,6 @@
-// Where the footnotes are in a main text's tokens. The reader writes each
-// note's mark where the note stands (Attribute 0x8010, Text with its
-// number, Attribute 0x10) and the notes themselves after the text, as a
-// note section: ParaEnd, ParaEnd, a Text of twenty "-", then for each note
-// a ParaEnd, its format (ParaIndent, ParaSpacing, LineSpacing, TabStops,
-// Font), Text with its number, Text ".", ParaEnd, and its text. A note
+// Where the footnotes are in a main text's tokens: the note section as
+// host/note_section.h recognises it (the text before it, then each note's
+// format and text), as positions in the text's list of tokens. A note
 // whose text is empty has its ParaEnd alone.
 #pragma once
 
@@ -28,8 +25,8 @@ struct NoteLayout {
   std::map<std::uint32_t, NoteText> notes; // by number
 };
 
-// The note section of a main text that holds note marks; without one, the
-// whole text is body and there are no notes.
+// The note section of a main text; without one, the whole text is body and
+// there are no notes.
 NoteLayout findNotes(const TokenList &tokens);
 
 } // namespace xyw::revenge::detail
