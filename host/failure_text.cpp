@@ -74,6 +74,8 @@ std::string DocumentFailure::text() const {
   case Cause::TooLarge:
     return "too large for the reader (" + std::string(sizeKnown ? "" : "more than ") +
            std::to_string(size) + " bytes)";
+  case Cause::StreamFailed:
+    return readError;
   case Cause::NoContext:
     return "out of memory: the reader could not allocate its context";
   default:
@@ -89,6 +91,8 @@ std::string DocumentFailure::kind() const {
   switch (cause) {
   case Cause::TooLarge:
     return "too large";
+  case Cause::StreamFailed:
+    return "stream failed";
   case Cause::NoContext:
     return "no context";
   case Cause::Unopened:

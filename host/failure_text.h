@@ -46,6 +46,7 @@ struct DocumentFailure {
     CannotCopy,   // what cannot be read in place could not be copied (errorNumber)
     ReadError,    // reading it to copy it, or a sample of it, failed (errorNumber)
     TooLarge,     // 2 GiB or more (size)
+    StreamFailed, // the stream failed before the reading began (readError)
     NoContext,    // the reader could not allocate its context
     Unopened,     // an announced header or footer could not be opened (reading)
     Overrun,      // a fill call claimed more bytes than the buffer (reading)
@@ -71,8 +72,8 @@ struct DocumentFailure {
   // "letter.xyw: " and the text.
   std::string describe(const std::string &path) const;
   // The cause in a word or two, once the reader began: the reader's own
-  // ("unknown unit"), or "too large", "no context", "unopened", "overrun",
-  // "malformed token", "no end", "failed".
+  // ("unknown unit"), or "too large", "stream failed", "no context",
+  // "unopened", "overrun", "malformed token", "no end", "failed".
   std::string kind() const;
 };
 

@@ -62,6 +62,11 @@ SourceReading::SourceReading(DocumentSource &source, FontTable &fonts, DocumentH
     failure_.size = source.size();
     return;
   }
+  if (std::string error = source.streamError(); !error.empty()) {
+    failure_.cause = Cause::StreamFailed;
+    failure_.readError = std::move(error);
+    return;
+  }
   if (memory == nullptr)
     memory = heap_.emplace().services();
   memory_ = std::make_unique<Counted>(memory);

@@ -38,7 +38,8 @@ public:
   // Reads `source` (which must outlive the reading), with `memory` as the
   // reader's allocator (the kit's own when null); the fonts the reader
   // registers go to `fonts`, which must outlive it too. A source of 2 GiB
-  // or more is not read (TooLarge).
+  // or more is not read (TooLarge), nor one whose stream failed already
+  // (StreamFailed).
   SourceReading(DocumentSource &source, FontTable &fonts, DocumentHandlers handlers,
                 HostServices *memory = nullptr);
   SourceReading(const SourceReading &) = delete;

@@ -17,6 +17,7 @@ Reading failed(const host::DocumentFailure &failure) {
   r.status = ParseStatus::ReaderFailed;
   switch (failure.cause) {
   case Cause::TooLarge:
+  case Cause::StreamFailed:
     r.status = ParseStatus::StreamError;
     return r;
   case Cause::NoContext:

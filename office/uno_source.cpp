@@ -1,4 +1,4 @@
-#include "uno_input_stream.h"
+#include "uno_source.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +16,7 @@ constexpr sal_Int32 kCopyChunk = 1 << 16;
 
 } // namespace
 
-UnoInputStream::UnoInputStream(const css::uno::Reference<css::io::XInputStream> &input)
+UnoSource::UnoSource(const css::uno::Reference<css::io::XInputStream> &input)
     : input_(input), seekable_(input, css::uno::UNO_QUERY) {
   if (!input_.is()) {
     error_ = "no input stream";
@@ -26,7 +26,7 @@ UnoInputStream::UnoInputStream(const css::uno::Reference<css::io::XInputStream> 
     if (seekable_.is()) {
       const sal_Int64 length = seekable_->getLength();
       // The reader refuses a document of 2 GiB or more, and says so.
-      size_ = static_cast<long>(
+      size_ = static_cast<std::uint64_t>(
           std::clamp<sal_Int64>(length, 0, static_cast<sal_Int64>(host::kLargestDocument) + 1));
       seekable_->seek(0);
       return;
@@ -42,14 +42,14 @@ UnoInputStream::UnoInputStream(const css::uno::Reference<css::io::XInputStream> 
       if (copy_.size() > host::kLargestDocument)
         break;
     }
-    size_ = static_cast<long>(copy_.size());
+    size_ = copy_.size();
   } catch (const css::uno::Exception &e) {
     fail("cannot be read", e);
     size_ = 0;
   }
 }
 
-void UnoInputStream::fail(const char *what, const css::uno::Exception &e) {
+void UnoSource::fail(const char *what, const css::uno::Exception &e) {
   if (!error_.empty())
     return;
   error_ = what;
@@ -60,36 +60,49 @@ void UnoInputStream::fail(const char *what, const css::uno::Exception &e) {
   }
 }
 
-const unsigned char *UnoInputStream::read(unsigned long numBytes, unsigned long &numBytesRead) {
-  numBytesRead = 0;
-  if (!error_.empty() || position_ >= size_ || numBytes == 0)
-    return nullptr;
-  const unsigned long left = static_cast<unsigned long>(size_ - position_);
-  const unsigned long want = std::min<unsigned long>({numBytes, left, 1ul << 20});
+std::uint32_t UnoSource::readBytes(void *buffer, std::uint32_t count) {
+  // A stream that failed is not read again, from anywhere.
+  if (!error_.empty() || position_ >= size_ || count == 0)
+    return 0;
+  const auto want = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>({count, size_ - position_, std::uint64_t{1} << 20}));
   if (copied_) {
-    numBytesRead = want;
-    const unsigned char *data = copy_.data() + position_;
-    position_ += static_cast<long>(want);
-    return data;
+    std::memcpy(buffer, copy_.data() + position_, want);
+    position_ += want;
+    return want;
   }
   try {
-    if (seekable_->getPosition() != position_)
-      seekable_->seek(position_);
+    if (seekable_->getPosition() != static_cast<sal_Int64>(position_))
+      seekable_->seek(static_cast<sal_Int64>(position_));
     const sal_Int32 got = input_->readBytes(buffer_, static_cast<sal_Int32>(want));
     if (got <= 0) {
       error_ = "ends before its length";
-      return nullptr;
+      return 0;
     }
-    position_ += got;
-    numBytesRead = static_cast<unsigned long>(got);
-    return reinterpret_cast<const unsigned char *>(buffer_.getConstArray());
+    std::memcpy(buffer, buffer_.getConstArray(), static_cast<std::size_t>(got));
+    position_ += static_cast<std::uint64_t>(got);
+    return static_cast<std::uint32_t>(got);
   } catch (const css::uno::Exception &e) {
     fail("cannot be read", e);
-    return nullptr;
+    return 0;
   }
 }
 
-void UnoInputStream::rewind() {
+std::int32_t UnoSource::seekTo(std::int32_t offset, std::uint32_t origin) {
+  if (!error_.empty())
+    return 0;
+  const std::int64_t base = origin == 2 ? static_cast<std::int64_t>(size_) : 0;
+  const std::int64_t target = base + offset;
+  if (target < 0 || target > static_cast<std::int64_t>(size_))
+    return 0;
+  // The stream itself is positioned at the next read.
+  position_ = static_cast<std::uint64_t>(target);
+  return 1;
+}
+
+std::uint32_t UnoSource::position() { return static_cast<std::uint32_t>(position_); }
+
+void UnoSource::rewind() {
   position_ = 0;
   if (!seekable_.is())
     return;
@@ -98,22 +111,6 @@ void UnoInputStream::rewind() {
   } catch (const css::uno::Exception &e) {
     fail("cannot be positioned", e);
   }
-}
-
-int UnoInputStream::seek(long offset, librevenge::RVNG_SEEK_TYPE seekType) {
-  // A stream that failed is not read again, from anywhere.
-  if (!error_.empty())
-    return -1;
-  long target = offset;
-  if (seekType == librevenge::RVNG_SEEK_CUR)
-    target += position_;
-  else if (seekType == librevenge::RVNG_SEEK_END)
-    target += size_;
-  if (target < 0 || target > size_)
-    return -1;
-  // The stream itself is positioned at the next read.
-  position_ = target;
-  return 0;
 }
 
 } // namespace xyw::office
