@@ -107,6 +107,119 @@ Controls tailControlsOf(std::string_view tail) {
   return c;
 }
 
+// What a text's embedded commands and other bytes are.
+struct TextScan {
+  Controls controls;
+  std::size_t known = 0, unknown = 0;
+  // The first few mnemonics met, each once; moreNames when there were more.
+  std::array<std::string_view, 4> names{};
+  std::size_t distinct = 0;
+  bool moreNames = false;
+
+  void command(std::string_view name) {
+    if (name.empty()) {
+      ++unknown;
+      return;
+    }
+    ++known;
+    if (std::find(names.begin(), names.begin() + distinct, name) != names.begin() + distinct)
+      return;
+    if (distinct < names.size())
+      names[distinct++] = name;
+    else
+      moreNames = true;
+  }
+};
+
+// Counts the text's embedded commands, known and unknown, and its NUL and
+// control bytes. `ended`: the text ends where the document does (the
+// sample is the whole file, or a 0x1A ends the text).
+TextScan scanText(std::string_view text, bool ended) {
+  TextScan scan;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char b = at(text, i);
+    if (b == kTriple) {
+      i += 2; // an extended character: its two bytes may be anything, NUL included
+      continue;
+    }
+    ++scan.controls.bytes;
+    if (b != kOpen) {
+      scan.controls.count(b);
+      continue;
+    }
+    const std::size_t reach = std::min(text.size(), i + 1 + kCommandReach);
+    bool closed = false;
+    for (std::size_t j = i + 1; j < reach && !closed; ++j)
+      closed = at(text, j) == kClose;
+    // A command still open where the text ends is a cut document's; one
+    // cut by the sample's end, or open for long inside it, tells nothing.
+    if (closed || (ended && reach == text.size()))
+      scan.command(knownMnemonic(text, i + 1));
+  }
+  return scan;
+}
+
+// No text before the first 0x1A (or no bytes at all).
+ContentCheck emptyText(ContentCheck check, const Controls &tail, std::size_t tailSize) {
+  if (tail.bytes == 0) {
+    check.confidence = Confidence::Weak;
+    check.kind = ContentKind::Empty;
+    check.reason = check.endMark ? "empty text (0x1A at once)" : "no bytes";
+  } else if (tail.binary()) {
+    check.kind = ContentKind::Binary;
+    check.reason = tail.describe("after a 0x1A at byte 0");
+  } else {
+    // An empty document only if nothing follows: converted, this would
+    // give nothing of what the file holds.
+    check.kind = ContentKind::Empty;
+    check.reason = "a 0x1A at byte 0 ends the text before " + std::to_string(tailSize) +
+                   " more bytes, which the reader would not read";
+  }
+  return check;
+}
+
+// Text without a known command. Without a command the text alone may be
+// too short to tell noise from words: what follows a 0x1A then counts too.
+ContentCheck plainText(ContentCheck check, std::string_view text, const Controls &tail) {
+  if (tail.binary()) {
+    check.kind = ContentKind::Binary;
+    check.reason = tail.describe("after the 0x1A at byte " + std::to_string(text.size()));
+  } else if (scriptText(text)) {
+    check.kind = ContentKind::Script;
+    check.reason = "DOS batch file or BASIC program";
+  } else {
+    check.confidence = Confidence::Weak;
+    check.kind = ContentKind::Text;
+    check.reason = "text without embedded commands";
+    if (check.unknownCommands > 0)
+      check.reason +=
+          " (" + std::to_string(check.unknownCommands) + " 0xAE without a known mnemonic)";
+  }
+  return check;
+}
+
+// Text with known commands: a document, the more sure the more of them and
+// the fewer unknown ones.
+ContentCheck document(ContentCheck check, const TextScan &scan) {
+  const std::size_t known = scan.known, unknown = scan.unknown;
+  check.kind = ContentKind::Document;
+  if ((known >= 3 && unknown * 2 <= known) || (unknown == 0 && check.endMark))
+    check.confidence = Confidence::Excellent;
+  else if (known >= unknown)
+    check.confidence = Confidence::Good;
+  else
+    check.confidence = Confidence::Weak;
+  check.reason = std::to_string(known) + " embedded command" + (known == 1 ? "" : "s") + " (";
+  for (std::size_t k = 0; k < scan.distinct; ++k)
+    check.reason += (k == 0 ? "" : ", ") + std::string(scan.names[k]);
+  check.reason += scan.moreNames ? ", ...)" : ")";
+  if (unknown > 0)
+    check.reason += ", " + std::to_string(unknown) + " unknown";
+  if (check.endMark)
+    check.reason += ", 0x1A at the end of the text";
+  return check;
+}
+
 } // namespace
 
 ContentCheck checkContent(std::string_view head, bool whole) {
@@ -116,122 +229,25 @@ ContentCheck checkContent(std::string_view head, bool whole) {
     check.reason = signature->reason;
     return check;
   }
-
   // The text runs to the first 0x1A; what follows it, the tail, the reader
   // never reads.
-  std::size_t textEnd = head.size();
-  for (std::size_t i = 0; i < head.size(); ++i) {
-    if (at(head, i) == kEnd) {
-      textEnd = i;
-      check.endMark = true;
-      break;
-    }
-  }
+  const std::size_t textEnd = std::min(head.find(static_cast<char>(kEnd)), head.size());
+  check.endMark = textEnd < head.size();
   const std::string_view text = head.substr(0, textEnd);
   const std::string_view tail = head.substr(std::min(head.size(), textEnd + 1));
   const Controls tailControls = tailControlsOf(tail);
+  if (text.empty())
+    return emptyText(check, tailControls, tail.size());
 
-  if (text.empty()) {
-    if (tailControls.bytes == 0) {
-      check.confidence = Confidence::Weak;
-      check.kind = ContentKind::Empty;
-      check.reason = check.endMark ? "empty text (0x1A at once)" : "no bytes";
-      return check;
-    }
-    if (tailControls.binary()) {
-      check.kind = ContentKind::Binary;
-      check.reason = tailControls.describe("after a 0x1A at byte 0");
-      return check;
-    }
-    // An empty document only if nothing follows: converted, this would
-    // give nothing of what the file holds.
-    check.kind = ContentKind::Empty;
-    check.reason = "a 0x1A at byte 0 ends the text before " + std::to_string(tail.size()) +
-                   " more bytes, which the reader would not read";
-    return check;
-  }
-
-  Controls controls;
-  std::array<std::string_view, 4> names{};
-  std::size_t distinct = 0;
-  bool moreNames = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char b = at(text, i);
-    if (b == kTriple) {
-      i += 2; // an extended character: its two bytes may be anything, NUL included
-      continue;
-    }
-    ++controls.bytes;
-    if (b == kOpen) {
-      const std::size_t reach = std::min(text.size(), i + 1 + kCommandReach);
-      bool closed = false;
-      for (std::size_t j = i + 1; j < reach && !closed; ++j)
-        closed = at(text, j) == kClose;
-      // A command still open where the text ends is a cut document's; one
-      // cut by the sample's end, or open for long inside it, tells nothing.
-      if (!closed && !((whole || check.endMark) && reach == text.size()))
-        continue;
-      const std::string_view name = knownMnemonic(text, i + 1);
-      if (!name.empty()) {
-        ++check.knownCommands;
-        if (std::find(names.begin(), names.begin() + distinct, name) == names.begin() + distinct) {
-          if (distinct < names.size())
-            names[distinct++] = name;
-          else
-            moreNames = true;
-        }
-      } else {
-        ++check.unknownCommands;
-      }
-      continue;
-    }
-    controls.count(b);
-  }
-
-  if (controls.binary()) {
+  const TextScan scan = scanText(text, whole || check.endMark);
+  check.knownCommands = scan.known;
+  check.unknownCommands = scan.unknown;
+  if (scan.controls.binary()) {
     check.kind = ContentKind::Binary;
-    check.reason = controls.describe("of text");
+    check.reason = scan.controls.describe("of text");
     return check;
   }
-
-  const std::size_t known = check.knownCommands, unknown = check.unknownCommands;
-  if (known == 0) {
-    // Without a command the text alone may be too short to tell noise
-    // from words: what follows a 0x1A then counts too.
-    if (tailControls.binary()) {
-      check.kind = ContentKind::Binary;
-      check.reason = tailControls.describe("after the 0x1A at byte " + std::to_string(textEnd));
-      return check;
-    }
-    if (scriptText(text)) {
-      check.kind = ContentKind::Script;
-      check.reason = "DOS batch file or BASIC program";
-      return check;
-    }
-    check.confidence = Confidence::Weak;
-    check.kind = ContentKind::Text;
-    check.reason = "text without embedded commands";
-    if (unknown > 0)
-      check.reason += " (" + std::to_string(unknown) + " 0xAE without a known mnemonic)";
-    return check;
-  }
-
-  check.kind = ContentKind::Document;
-  if ((known >= 3 && unknown * 2 <= known) || (unknown == 0 && check.endMark))
-    check.confidence = Confidence::Excellent;
-  else if (known >= unknown)
-    check.confidence = Confidence::Good;
-  else
-    check.confidence = Confidence::Weak;
-  check.reason = std::to_string(known) + " embedded command" + (known == 1 ? "" : "s") + " (";
-  for (std::size_t k = 0; k < distinct; ++k)
-    check.reason += (k == 0 ? "" : ", ") + std::string(names[k]);
-  check.reason += moreNames ? ", ...)" : ")";
-  if (unknown > 0)
-    check.reason += ", " + std::to_string(unknown) + " unknown";
-  if (check.endMark)
-    check.reason += ", 0x1A at the end of the text";
-  return check;
+  return scan.known == 0 ? plainText(check, text, tailControls) : document(check, scan);
 }
 
 const char *confidenceName(Confidence confidence) {
