@@ -4,7 +4,12 @@
 #include <utility>
 
 #include "services_binding.h"
+
+#if !defined(XYW_HOST_USES_DLL)
+// The library's names of its failures, which only a program linked with it
+// can ask for.
 #include "xywreader/failure.h"
+#endif
 
 namespace xyw::host {
 
@@ -119,11 +124,13 @@ void SourceReading::finish(DocumentReading reading) {
   failure_.cause = causeOf(*failed);
   failure_.reading = std::move(*failed);
   failure_.readError = source_.streamError();
+#if !defined(XYW_HOST_USES_DLL)
   // A refused request is why the reader stopped where it did not say.
   FailureReason &f = failure_.reading.failure;
   if (!f.known && memory_->refusals() > 0)
     f = {true, static_cast<std::uint8_t>(FailureKind::NoMemory),
          failureKindName(FailureKind::NoMemory), 0, ""};
+#endif
 }
 
 bool readSource(DocumentSource &source, FontTable &fonts, const DocumentHandlers &handlers,

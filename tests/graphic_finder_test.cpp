@@ -126,8 +126,21 @@ TEST(FindGraphic, TheLastPartInAnyCapitalsRegularFilesOnly) {
       {"missing.png", ""},
       {".", ""},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(findGraphic(folder.path(), c.name), c.found) << c.name;
+  // Where the file system itself ignores capitals (Windows), the name as
+  // written finds the file, and only one of the two "twice" is there.
+  const bool blind = fs::exists(fs::path(folder.path()) / "PICTURE.PNG");
+  const auto lower = [](std::string s) {
+    for (char &ch : s)
+      ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+    return s;
+  };
+  for (const auto &c : cases) {
+    const std::string found = findGraphic(folder.path(), c.name);
+    if (blind)
+      EXPECT_EQ(lower(found), lower(c.found)) << c.name;
+    else
+      EXPECT_EQ(found, c.found) << c.name;
+  }
 }
 
 TEST(ReadGraphic, TakesInImagesUpToTheLimit) {
