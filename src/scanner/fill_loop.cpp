@@ -144,10 +144,8 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
       ++p;
     } else if (b >= 0x80 && b != kCommandClose && b != 0xFE && b != 0xFF) {
       // A byte of the code page above 0x7F is text (its flush included).
-      ctx.out = out;
-      translateSingle(ctx, b);
-      out = ctx.out;
-      flushed = true;
+      flushOnce();
+      out = putSingle(ctx, out, b);
       ++p;
     } else if (b != kEndOfFile && b != 0xFE && b != 0xFF) {
       // Control bytes and a stray 0xAF are dropped.
