@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/item_reader.h"
+#include "commands/modes.h"
 #include "core/window.h"
 #include "scanner/note_section.h"
 #include "scanner/plain_runs.h"
@@ -122,8 +123,19 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
       else if (*p == 0x0A)
         ++p;
     } else if (b == kCommandOpen) {
-      // The text goes on after a command that ends in this window.
+      // The text goes on after a command that ends in this window. A lone
+      // mode change is taken here, the others by the command reader.
       ctx.out = out;
+      if (const std::uint8_t *after = takeLoneMode(ctx, p, end)) {
+        out = ctx.out;
+        p = after;
+        flushed = false;
+        if (p == end || out >= limit)
+          break;
+        block = p;
+        stops = stopsFrom<Stops>(block, p, end);
+        continue;
+      }
       t.in = p;
       const int result = runCommand(ctx);
       out = ctx.out;
