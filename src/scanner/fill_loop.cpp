@@ -126,20 +126,15 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
       // The text goes on after a command that ends in this window. A lone
       // mode change is taken here, the others by the command reader.
       ctx.out = out;
+      int result = 1;
       if (const std::uint8_t *after = takeLoneMode(ctx, p, end)) {
-        out = ctx.out;
         p = after;
-        flushed = false;
-        if (p == end || out >= limit)
-          break;
-        block = p;
-        stops = stopsFrom<Stops>(block, p, end);
-        continue;
+      } else {
+        t.in = p;
+        result = runCommand(ctx);
+        p = t.in;
       }
-      t.in = p;
-      const int result = runCommand(ctx);
       out = ctx.out;
-      p = t.in;
       flushed = false;
       if (result != 1 || t.cmd.inCommand != 0) {
         expectRoom(ctx, 0);
