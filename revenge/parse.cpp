@@ -79,11 +79,12 @@ ParseResult parse(librevenge::RVNGInputStream &input, librevenge::RVNGTextInterf
       if (!adapter.error().empty())
         result.status = ParseStatus::StreamError;
       // What was read before a fault of the document or of its stream is
-      // worth having; after a refused allocation nothing can be trusted to
-      // go on.
+      // worth having, and a document that ends at once with the cut still
+      // says why it holds nothing (as a salvaged text does); after a refused
+      // allocation nothing can be trusted to go on.
       const bool salvageable =
           result.status == ParseStatus::ReaderFailed || result.status == ParseStatus::StreamError;
-      if (!options.salvage || !salvageable || doc.main.empty())
+      if (!options.salvage || !salvageable)
         return result;
       doc.cut = result.message;
       result.salvaged = true;

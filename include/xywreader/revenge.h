@@ -86,7 +86,9 @@ struct ParseOptions {
   // When the document cannot be read to its end: drive the interface with
   // what was read before the fault, followed by a paragraph at the end of
   // the body that says where the reading stopped and why. The result still
-  // fails (ReaderFailed or StreamError), with `salvaged` set.
+  // fails (ReaderFailed or StreamError), with `salvaged` set; a document
+  // that fails before its first token is the paragraph alone. Never after a
+  // refused allocation.
   bool salvage = false;
 };
 

@@ -541,9 +541,18 @@ TEST(RevengeParse, ASalvagedDocumentEndsWithTheCutAndStillFails) {
     EXPECT_EQ(calls.find("insertText After"), std::string::npos);
   }
 
-  // Nothing read, or no memory: nothing to salvage, no call.
+  // A fault before the first token: a page that says so, nothing else.
   ParseOptions options;
   options.salvage = true;
+  Parsed first = parseBytes(doc("{PW1XX}After\r\n\x1a"), options);
+  EXPECT_TRUE(first.result.salvaged);
+  EXPECT_EQ(first.recorder.violations, std::vector<std::string>{});
+  EXPECT_NE(first.recorder.joined().find(cut + "unknown unit in PW at byte 0 (main text) ==="),
+            std::string::npos)
+      << first.recorder.joined();
+  EXPECT_EQ(first.recorder.joined().find("insertText After"), std::string::npos);
+
+  // No memory: nothing to salvage, no call.
   xyw::host::Allocator allocator;
   allocator.failAt(1);
   options.memory = allocator.services();
