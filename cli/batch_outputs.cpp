@@ -48,7 +48,12 @@ Place placeOf(const fs::path &path) {
     const fs::path parent = p.parent_path();
     if (parent == p)
       return {0, 0, p.string() + below};
-    below = "/" + p.filename().string() + below;
+    // Built piece by piece: GCC 12 at -O3 takes "/" + std::string for an
+    // overlapping copy (a false -Wrestrict).
+    std::string part = "/";
+    part += p.filename().string();
+    part += below;
+    below = std::move(part);
     p = parent;
   }
 }

@@ -10,9 +10,30 @@ namespace {
 // 4 % less than this.
 constexpr zip_uint32_t kDeflateLevel = 6;
 
+// libzip (1.7) sets two masks of its own on its first zip_open_from_source
+// without a lock: two threads that open their first archives at once can
+// find one set and the other not, and refuse a buffer as read-only. The
+// first opening is made once, under the lock C++ holds for a static.
+bool openedOnce() {
+  static const bool opened = [] {
+    zip_error_t ze;
+    zip_error_init(&ze);
+    if (zip_source_t *source = zip_source_buffer_create(nullptr, 0, 0, &ze)) {
+      if (zip_t *archive = zip_open_from_source(source, ZIP_TRUNCATE, &ze))
+        zip_discard(archive); // frees the source with it
+      else
+        zip_source_free(source);
+    }
+    zip_error_fini(&ze);
+    return true;
+  }();
+  return opened;
+}
+
 } // namespace
 
 bool zipPackage(const std::vector<ZipEntry> &entries, std::string &package, std::string &error) {
+  openedOnce();
   zip_error_t ze;
   zip_error_init(&ze);
   zip_source_t *target = zip_source_buffer_create(nullptr, 0, 0, &ze);

@@ -83,30 +83,31 @@ TEST_P(BlockBoundary, ReadsAsUncut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Constructs, BlockBoundary,
-    ::testing::Values(SplitCase{"mnemonic", doc("{MDBO}")}, SplitCase{"items", doc("{LM10,RM70}")},
-                      SplitCase{"semicolon", doc("{LM10;RM70}")},
-                      SplitCase{"unknown_then_item", doc("{XY5,MDBO}")},
-                      SplitCase{"long_run", doc("{" + std::string(30, 'Z') + ",MDBO}")},
-                      SplitCase{"no_text_then_unknown", doc("{PG1,MDBO}")},
-                      SplitCase{"lone_c", doc("{C}")},
-                      SplitCase{"c_before_digit", doc("{C1,MDBO}")},
-                      SplitCase{"ts_comma_capital", doc("{TS1,2,3,MDBO}")},
-                      SplitCase{"ts_comma_digit", doc("{TS1,2,3}")},
-                      SplitCase{"ts_22", doc("{TS" + values(1, 22) + "}")},
-                      SplitCase{"tab_span", doc("{\tspan words\tMDBO}")},
-                      SplitCase{"unit_then_margin", doc("{UVCM}{LM2}")},
-                      SplitCase{"fm_one_byte", doc("{FM2LM5}")},
-                      SplitCase{"fn_text", doc("{FN1{MDBO}note{MDNM}}")},
-                      SplitCase{"rh_text", doc("{RHA1;header {MDBO}text}")},
-                      SplitCase{"nested", doc("{LM5{MDBO}after}")},
-                      SplitCase{"hex_escape", "\xFF"
-                                              "41"},
-                      SplitCase{"hex_escape_dropped", "\xFF"
-                                                      "4g"},
-                      SplitCase{"symbol_triple", std::string("\xFE\x27\x00", 3)},
-                      SplitCase{"set2_triple", "\xFE\x0E\x02"},
-                      SplitCase{"single_byte", "\x82\xC4"}, SplitCase{"cr_lf", "\r\n"},
-                      SplitCase{"cr_cr_lf", "\r\r\n"}),
+    ::testing::Values(
+        SplitCase{"mnemonic", doc("{MDBO}")},
+        SplitCase{"signed_modes", doc("{MD+IT}{MD-IT}{MDBI}")},
+        SplitCase{"modes_not_known", doc("{MDBO}{MDXY}{MDBOLD}{MDB}{MD}{MD BO}")},
+        SplitCase{"items", doc("{LM10,RM70}")}, SplitCase{"semicolon", doc("{LM10;RM70}")},
+        SplitCase{"unknown_then_item", doc("{XY5,MDBO}")},
+        SplitCase{"long_run", doc("{" + std::string(30, 'Z') + ",MDBO}")},
+        SplitCase{"no_text_then_unknown", doc("{PG1,MDBO}")}, SplitCase{"lone_c", doc("{C}")},
+        SplitCase{"c_before_digit", doc("{C1,MDBO}")},
+        SplitCase{"ts_comma_capital", doc("{TS1,2,3,MDBO}")},
+        SplitCase{"ts_comma_digit", doc("{TS1,2,3}")},
+        SplitCase{"ts_22", doc("{TS" + values(1, 22) + "}")},
+        SplitCase{"tab_span", doc("{\tspan words\tMDBO}")},
+        SplitCase{"unit_then_margin", doc("{UVCM}{LM2}")},
+        SplitCase{"fm_one_byte", doc("{FM2LM5}")},
+        SplitCase{"fn_text", doc("{FN1{MDBO}note{MDNM}}")},
+        SplitCase{"rh_text", doc("{RHA1;header {MDBO}text}")},
+        SplitCase{"nested", doc("{LM5{MDBO}after}")},
+        SplitCase{"hex_escape", "\xFF"
+                                "41"},
+        SplitCase{"hex_escape_dropped", "\xFF"
+                                        "4g"},
+        SplitCase{"symbol_triple", std::string("\xFE\x27\x00", 3)},
+        SplitCase{"set2_triple", "\xFE\x0E\x02"}, SplitCase{"single_byte", "\x82\xC4"},
+        SplitCase{"cr_lf", "\r\n"}, SplitCase{"cr_cr_lf", "\r\r\n"}),
     [](const ::testing::TestParamInfo<SplitCase> &info) { return info.param.name; });
 
 // A stream that stops inside a construct reads as the same stream with an

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/handlers.h"
+#include "core/format_bytes.h"
 #include "tokens/writers.h"
 
 namespace xyw {
@@ -136,6 +137,34 @@ void applyMode(ReaderContext &ctx, const ModeRow *row) {
   default:
     break;
   }
+}
+
+const std::uint8_t *takeLoneModeItem(ReaderContext &ctx, const std::uint8_t *p,
+                                     const std::uint8_t *end) {
+  const CommandGroup &c = ctx.text->cmd;
+  if (c.inCommand != 0 || c.inStyleDefinition != 0 || c.inNoteFormat != 0)
+    return nullptr;
+  // The name: a sign or capitals, then the 0xAF, all in the window.
+  char name[4] = {};
+  std::uint32_t packed = 0;
+  const std::uint8_t *q = p + 3;
+  for (int kept = 0; q != end && *q != kCommandClose; ++q, ++kept) {
+    const std::uint8_t b = *q;
+    if (kept == 3 || !(isCapital(b) || (kept == 0 && (b == '+' || b == '-'))))
+      return nullptr;
+    packed |= static_cast<std::uint32_t>(b) << (8 * kept);
+    name[kept] = static_cast<char>(b);
+  }
+  if (q == end)
+    return nullptr;
+  const ModeRow *row = modeOfKey(packed);
+  if (row == nullptr)
+    return nullptr;
+  CharGroup &chars = ctx.text->format.chars;
+  std::memcpy(chars.modeName, name, sizeof chars.modeName);
+  chars.currentMode = row;
+  applyMode(ctx, row);
+  return q + 1;
 }
 
 int handleMD(ReaderContext &ctx, const Item &item) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commands/item_reader.h"
+#include "commands/modes.h"
 #include "core/window.h"
 #include "scanner/note_section.h"
 #include "scanner/plain_runs.h"
@@ -122,12 +123,18 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
       else if (*p == 0x0A)
         ++p;
     } else if (b == kCommandOpen) {
-      // The text goes on after a command that ends in this window.
+      // The text goes on after a command that ends in this window. A lone
+      // mode change is taken here, the others by the command reader.
       ctx.out = out;
-      t.in = p;
-      const int result = runCommand(ctx);
+      int result = 1;
+      if (const std::uint8_t *after = takeLoneMode(ctx, p, end)) {
+        p = after;
+      } else {
+        t.in = p;
+        result = runCommand(ctx);
+        p = t.in;
+      }
       out = ctx.out;
-      p = t.in;
       flushed = false;
       if (result != 1 || t.cmd.inCommand != 0) {
         expectRoom(ctx, 0);
@@ -144,10 +151,8 @@ template <typename Stops> inline int takeTextWith(ReaderContext &ctx) {
       ++p;
     } else if (b >= 0x80 && b != kCommandClose && b != 0xFE && b != 0xFF) {
       // A byte of the code page above 0x7F is text (its flush included).
-      ctx.out = out;
-      translateSingle(ctx, b);
-      out = ctx.out;
-      flushed = true;
+      flushOnce();
+      out = putSingle(ctx, out, b);
       ++p;
     } else if (b != kEndOfFile && b != 0xFE && b != 0xFF) {
       // Control bytes and a stray 0xAF are dropped.

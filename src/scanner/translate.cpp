@@ -40,15 +40,9 @@ int hexValue(std::uint8_t b) {
 // A translated character is text: the formatting given before it comes
 // first, as before a run of plain text.
 void translateSingle(ReaderContext &ctx, std::uint8_t byte) {
-  Text &t = *ctx.text;
   flushPending(ctx);
-  const CharMapEntry entry = kSingleByteMap[byte];
-  if (entry.selector == 1)
-    writeFont(ctx, ctx.doc.lineDrawFont, t.format.chars.font.fontSize);
-  if (entry.character != 0)
-    writeText(ctx, &entry.character, 1);
-  if (entry.selector == 1)
-    writeCurrentFont(ctx);
+  expectRoom(ctx, 2 * wire::Font::size + wire::Text::size + 1);
+  ctx.out = putSingle(ctx, ctx.out, byte);
 }
 
 void translateTriple(ReaderContext &ctx, std::uint8_t code, std::uint8_t set) {
