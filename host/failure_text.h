@@ -64,8 +64,6 @@ struct DocumentFailure {
   std::string readError; // the stream's own account of a read that failed
 
   bool failed() const { return cause != Cause::None; }
-  // Whether the reader began: the causes from NoContext on.
-  bool whileReading() const { return cause >= Cause::NoContext; }
   // "no such file", "too large for the reader (3000000000 bytes)",
   // "unknown unit in PW at byte 18 (main text)".
   std::string text() const;

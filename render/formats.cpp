@@ -49,11 +49,4 @@ constexpr OutputFormat kFormats[] = {
 
 std::span<const OutputFormat> outputFormats() { return kFormats; }
 
-const OutputFormat *findFormat(std::string_view name) {
-  for (const OutputFormat &format : kFormats)
-    if (name == format.name)
-      return &format;
-  return nullptr;
-}
-
 } // namespace xyw::render

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <span>
-#include <string_view>
 
 #include "output_format.h"
 
@@ -12,8 +11,5 @@ namespace xyw::render {
 
 // Every format of this build, in the order the help lists them.
 std::span<const OutputFormat> outputFormats();
-
-// The format of this name, or null.
-const OutputFormat *findFormat(std::string_view name);
 
 } // namespace xyw::render

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "encodings.h"
+#include "failure_text.h"
 #include "fields.h"
 #include "note_section.h"
 #include "running_sections.h"
@@ -202,9 +203,7 @@ public:
       noteSection_.finish();
     TextWriter *writer = writer_ != nullptr ? writer_ : &body_;
     writer->endLine();
-    writer->out += "=== xyw: the document could not be read past this point: ";
-    writer->out += cause;
-    writer->out += " ===\n";
+    writer->out += host::cutLine(cause) + "\n";
     writer->drain(true);
     writer_ = nullptr;
     sub_.reset();
