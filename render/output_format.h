@@ -2,9 +2,9 @@
 // the extension of its files, the command's description, whether its bytes
 // are for a terminal, whether LibreOffice makes it, how it shows dates and
 // graphics, and the factory of its conversions. The rows are in
-// formats.h; the tool makes a command of each (cli/conversion_commands.cpp)
-// and gives every format the same inputs, output rules, manifest and
-// options. A new format is a row.
+// formats.h; a program that converts (xyw) makes a command of each and
+// gives every format the same inputs, output rules and options. A new
+// format is a row.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,7 @@ struct OutputFormat {
   // refused.
   bool binary;
   // Docx, pdf: a conversion reads its document into ODT, which LibreOffice
-  // turns into the output (the tool's office_batch.h).
+  // turns into the output (Conversion::takeOdt, setOfficeResult).
   bool needsLibreOffice;
   // Text: fields may be shown as [page] and [date] (--placeholders).
   bool fieldPlaceholders;
