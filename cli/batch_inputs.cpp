@@ -1,12 +1,9 @@
 #include "batch_inputs.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "content_check.h"
 #include "descriptor_path.h"
 #include "output_mark.h"
 
@@ -180,28 +177,6 @@ private:
 };
 
 } // namespace
-
-bool readSample(const std::string &path, std::string &head, bool &whole, std::string &error) {
-  std::FILE *file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = path + ": " +
-            (errno == ENOENT ? std::string("no such file")
-                             : "cannot open: " + std::generic_category().message(errno));
-    return false;
-  }
-  head.resize(host::kContentSampleSize + 1);
-  const std::size_t n = std::fread(head.data(), 1, head.size(), file);
-  const bool bad = std::ferror(file) != 0;
-  const int err = errno;
-  std::fclose(file);
-  if (bad) {
-    error = path + ": read error: " + std::generic_category().message(err);
-    return false;
-  }
-  whole = n <= host::kContentSampleSize;
-  head.resize(std::min(n, host::kContentSampleSize));
-  return true;
-}
 
 bool globMatches(const std::string &pattern, const std::string &name, const std::string &relative) {
   const bool path = pattern.find('/') != std::string::npos;

@@ -61,11 +61,6 @@ CollectedInputs collectInputs(const std::vector<std::string> &arguments,
 // there is none.
 std::string streamNamedTwice(const std::vector<std::string> &arguments);
 
-// The first bytes of a file, as many as the content check looks at, and
-// whether they are the whole file; false with `error` (naming the path)
-// when it cannot be read.
-bool readSample(const std::string &path, std::string &head, bool &whole, std::string &error);
-
 // Whether a glob pattern matches, in the sense above.
 bool globMatches(const std::string &pattern, const std::string &name, const std::string &relative);
 

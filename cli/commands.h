@@ -10,17 +10,11 @@ namespace xyw::cli {
 // announced header and footer.
 void addDumpCommand(CLI::App &app);
 
-// xyw text FILE... [-o OUT]: UTF-8 plain text.
-void addTextCommand(CLI::App &app);
-
-// xyw html FILE... [-o OUT]: standalone HTML5 pages.
-void addHtmlCommand(CLI::App &app);
+// xyw text, html, odt, epub, docx, pdf FILE... [-o OUT]: one command per
+// output format of this build (render/formats.h).
+void addConversionCommands(CLI::App &app);
 
 // xyw probe FILE...: what each file is.
 void addProbeCommand(CLI::App &app);
-
-// xyw odt, epub, docx, pdf FILE... [-o OUT]: documents for word processors
-// (in builds with the librevenge interface).
-void addDocumentCommands(CLI::App &app);
 
 } // namespace xyw::cli

@@ -19,20 +19,17 @@
 
 #include "batch_inputs.h"
 #include "batch_outputs.h"
-#include "batch_report.h"
 #include "content_check.h"
-#include "convert_fields.h"
-#include "convert_office.h"
 #include "descriptor_path.h"
-#include "driver.h"
+#include "document_source.h"
 #include "exit_status.h"
-#include "input_copy.h"
+#include "fields.h"
 #include "manifest.h"
 #include "office_batch.h"
 #include "office_folder.h"
 #include "output_file.h"
 #include "output_mark.h"
-#include "shown_names.h"
+#include "reporter.h"
 #include "signal_cleanup.h"
 
 namespace xyw::cli {
@@ -40,6 +37,11 @@ namespace xyw::cli {
 namespace fs = std::filesystem;
 
 namespace {
+
+using render::Conversion;
+using render::OutputFormat;
+using render::RenderOptions;
+using Clock = std::chrono::steady_clock;
 
 struct Job {
   Input input;
@@ -64,12 +66,8 @@ const char *outcomeName(Outcome o) {
   return "?";
 }
 
-// A line of ours about a path that came from outside, as shown_names.h
-// shows names.
-std::string shown(const std::string &line) { return shownName(line); }
-
 int usage(const std::string &line) {
-  std::fprintf(stderr, "xyw: %s\n", line.c_str());
+  Reporter().error(line);
   return kExitUsage;
 }
 
@@ -81,11 +79,11 @@ struct DevIno {
   }
 };
 
-// Everything a worker needs, shared by all.
-struct Run {
-  Run(const FormatDescriptor &f, const ConvertOptions &o) : format(f), options(o) {}
+// Everything the workers of a run need, shared by all.
+struct Batch {
+  Batch(const OutputFormat &f, const ConvertOptions &o) : format(f), options(o) {}
 
-  const FormatDescriptor &format;
+  const OutputFormat &format;
   const ConvertOptions &options;
   std::vector<Job> jobs;
   std::set<DevIno> inputFiles;
@@ -93,6 +91,7 @@ struct Run {
   bool dateFromFile = false;
   mode_t newMode = 0644;
   Reporter *reporter = nullptr;
+  Manifest *manifest = nullptr;
   // docx, pdf: LibreOffice's folder; its workers convert a share each.
   OfficeFolder *office = nullptr;
   std::mutex stdoutMutex;
@@ -130,11 +129,11 @@ std::string folderFailure(const fs::path &folder, const std::error_code &ec) {
 
 // How the output of a job is written: `st` is the input's, when
 // `statted`.
-OutputRules outputRules(const Run &run, const Job &job, const struct stat &st, bool statted) {
+OutputRules outputRules(const Batch &batch, const Job &job, const struct stat &st, bool statted) {
   OutputRules rules;
-  rules.newMode = run.newMode;
-  rules.noClobber = run.options.noClobber;
-  rules.isProtected = [&run](dev_t d, ino_t i) { return run.inputFiles.count({d, i}) != 0; };
+  rules.newMode = batch.newMode;
+  rules.noClobber = batch.options.noClobber;
+  rules.isProtected = [&batch](dev_t d, ino_t i) { return batch.inputFiles.count({d, i}) != 0; };
   if (statted) {
     rules.setModified = true;
     rules.modified = st.st_mtim;
@@ -144,232 +143,496 @@ OutputRules outputRules(const Run &run, const Job &job, const struct stat &st, b
   return rules;
 }
 
-Outcome failJob(Run &run, ManifestEntry &entry, const std::string &error) {
-  // A signal's clean-up takes the files away and ends the tool: that is
-  // no failure of this input.
-  waitIfEnding();
-  run.reporter->error(shown(error));
-  entry.error = error;
-  return Outcome::Failed;
-}
+// ---- one job
 
-Outcome skipJob(Run &run, std::size_t index, ManifestEntry &entry, const std::string &reason) {
-  const ConvertOptions &options = run.options;
-  if (options.verbose || options.dryRun)
-    run.reporter->line(shown(run.jobs[index].input.display + ": skipped: " + reason),
-                       options.dryRun ? stdout : stderr);
-  entry.reason = reason;
-  return Outcome::Skipped;
-}
+// A job while it runs: what its manifest line will say, its document's
+// source and, once read, its conversion.
+struct Work {
+  Work(Batch &b, std::size_t i) : batch(b), index(i), job(b.jobs[i]) {
+    entry.input = job.input.display;
+    entry.output = job.output.empty() ? "-" : job.output;
+    entry.clash = job.clash;
+  }
 
-// A job between the reading of its document and the writing of its
-// output.
-struct ReadJob {
-  std::unique_ptr<Conversion> conversion;
+  Outcome fail(const std::string &error) {
+    // A signal's clean-up takes the files away and ends the tool: that is
+    // no failure of this input.
+    host::waitIfEnding();
+    batch.reporter->error(error);
+    entry.error = error;
+    return Outcome::Failed;
+  }
+
+  Outcome skip(const std::string &reason) {
+    const ConvertOptions &options = batch.options;
+    if (options.verbose || options.dryRun)
+      batch.reporter->line(job.input.display + ": skipped: " + reason,
+                           options.dryRun ? stdout : stderr);
+    entry.reason = reason;
+    return Outcome::Skipped;
+  }
+
+  Batch &batch;
+  std::size_t index;
+  const Job &job;
+  ManifestEntry entry;
+  // Open while the document is read.
+  std::optional<host::FileSource> source;
+  // The input's own time, for its output and for --date=mtime; a stream
+  // has none.
   struct stat st {};
   bool statted = false;
+  std::unique_ptr<Conversion> conversion;
   bool salvaged = false;
+  Clock::time_point start = Clock::now();
+  double spent = 0; // seconds of the job's share of work done for many
 };
 
-// The first half of a job: the checks and the reading, every line the
-// user sees about it through the reporter. Nothing when the document is
-// read and its output is still to be written (writeJob).
-std::optional<Outcome> readJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &read) {
-  const Job &job = run.jobs[index];
-  const ConvertOptions &options = run.options;
-  Reporter &report = *run.reporter;
-  const std::string &display = job.input.display;
-  entry.input = job.input.display;
-  entry.output = job.output.empty() ? "-" : job.output;
-  entry.clash = job.clash;
-  const auto fail = [&](const std::string &error) { return failJob(run, entry, error); };
-  const auto skip = [&](const std::string &reason) { return skipJob(run, index, entry, reason); };
-
-  if (!job.output.empty() && options.noClobber && existingRegularFile(job.output))
-    return skip(job.output + " exists (--no-clobber)");
-
-  // Where the bytes are read from: the file, or a copy of what cannot be
-  // read in place.
-  std::string source = job.input.path;
-  InputCopy copy;
-  if (needsCopy(job.input.path)) {
-    std::string error;
-    if (!copy.make(job.input.path, display, host::kLargestDocument, error))
-      return fail(error);
-    source = copy.path();
+// Whether the document's first bytes let it be converted: a refusal
+// (failed or skipped), or nothing; `warning` says what a conversion of an
+// empty file gives.
+std::optional<Outcome> contentRefusal(Work &work, std::string &warning) {
+  host::Sample sample;
+  if (!host::readSample(*work.source, sample))
+    return std::nullopt;
+  const host::ContentCheck check = host::checkContent(sample.head, sample.whole);
+  if (!check.document()) {
+    const std::string what =
+        std::string("not a document (") + check.reason + "); --all converts it anyway";
+    if (work.job.input.named)
+      return work.fail(work.job.input.display + ": " + what);
+    return work.skip(what);
   }
-  // A file's own time, for its output and for --date=mtime; a stream has
-  // none.
-  struct stat &st = read.st;
-  read.statted = copy.path().empty() && ::stat(source.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  const bool statted = read.statted;
-
-  std::string emptyWarning;
-  if (!options.all) {
-    std::string head, ignored;
-    bool whole = false;
-    if (readSample(source, head, whole, ignored)) {
-      const host::ContentCheck check = host::checkContent(head, whole);
-      if (!check.document()) {
-        const std::string what =
-            std::string("not a document (") + check.reason + "); --all converts it anyway";
-        if (job.input.named)
-          return fail(display + ": " + what);
-        return skip(what);
-      }
-      // An empty output for an empty file is what its user asked for only
-      // when the file was named.
-      if (check.kind == host::ContentKind::Empty) {
-        if (!job.input.named)
-          return skip("empty (" + check.reason + "); name it or give --all to convert it");
-        emptyWarning = "empty (" + check.reason + "): its output holds no text";
-      }
-    }
+  // An empty output for an empty file is what its user asked for only when
+  // the file was named.
+  if (check.kind == host::ContentKind::Empty) {
+    if (!work.job.input.named)
+      return work.skip("empty (" + check.reason + "); name it or give --all to convert it");
+    warning = "empty (" + check.reason + "): its output holds no text";
   }
+  return std::nullopt;
+}
 
-  if (options.dryRun) {
-    // What the run would refuse, the dry run refuses: an input that
-    // cannot be read, an output that may not be written.
-    std::string head, error;
-    bool whole = false;
-    if (!readSample(source, head, whole, error))
-      return fail(error);
-    const fs::path parent = fs::path(job.output).parent_path();
-    if (const std::error_code refused = parent.empty() ? std::error_code() : folderRefused(parent))
-      return fail(parent.string() + ": cannot make the folder: " + folderFailure(parent, refused));
-    OutputFile planned;
-    if (!job.output.empty() &&
-        !planned.check(job.output, outputRules(run, job, st, statted), error)) {
-      if (planned.existed())
-        return skip(job.output + " exists (--no-clobber)");
-      return fail(error);
-    }
-    report.line(shown(display + " -> " + (job.output.empty() ? "standard output" : job.output)),
-                stdout);
-    return Outcome::Converted;
+// A dry run refuses what the run would refuse: an input that cannot be
+// read, an output that may not be written.
+Outcome dryRun(Work &work) {
+  const Job &job = work.job;
+  host::Sample sample;
+  if (!host::readSample(*work.source, sample)) {
+    const std::string cause = work.source->streamError();
+    return work.fail(job.input.display +
+                     ": read error: " + (cause.empty() ? "cannot be positioned" : cause));
   }
+  const fs::path parent = fs::path(job.output).parent_path();
+  if (const std::error_code refused = parent.empty() ? std::error_code() : folderRefused(parent))
+    return work.fail(parent.string() +
+                     ": cannot make the folder: " + folderFailure(parent, refused));
+  OutputFile planned;
+  std::string error;
+  if (!job.output.empty() &&
+      !planned.check(job.output, outputRules(work.batch, job, work.st, work.statted), error)) {
+    if (planned.existed())
+      return work.skip(job.output + " exists (--no-clobber)");
+    return work.fail(error);
+  }
+  work.batch.reporter->line(
+      job.input.display + " -> " + (job.output.empty() ? "standard output" : job.output), stdout);
+  return Outcome::Converted;
+}
 
-  RenderOptions render = run.render;
-  render.title =
-      validUtf8(fs::path(job.input.standardInput ? "" : job.input.path).filename().string());
+// The options of this job's conversion: the run's, with its file's title,
+// folders and date.
+RenderOptions renderOptions(const Work &work) {
+  const Job &job = work.job;
+  RenderOptions render = work.batch.render;
+  render.title = render::validUtf8(
+      fs::path(job.input.standardInput ? "" : job.input.path).filename().string());
   if (render.title.empty())
     render.title = "document";
   if (!job.output.empty())
     render.pageDirectory = fs::path(job.output).parent_path().string();
-  if (run.dateFromFile) {
-    const std::time_t when = statted ? st.st_mtime : std::time(nullptr);
+  if (!work.source->copied())
+    render.documentPath = job.input.path;
+  if (work.batch.dateFromFile) {
+    const std::time_t when = work.statted ? work.st.st_mtime : std::time(nullptr);
     render.date = std::tm{};
     localtime_r(&when, &render.date);
   }
-  read.conversion = run.format.make(run.format.format, render);
-  Conversion *conversion = read.conversion.get();
+  return render;
+}
+
+// The first half of a job: the checks and the reading, every line the
+// user sees about it through the reporter. Nothing when the document is
+// read and its output is still to be written (writeJob).
+std::optional<Outcome> readJob(Work &work) {
+  const Job &job = work.job;
+  const ConvertOptions &options = work.batch.options;
+  Reporter &report = *work.batch.reporter;
+  const std::string &display = job.input.display;
+
+  if (!job.output.empty() && options.noClobber && existingRegularFile(job.output))
+    return work.skip(job.output + " exists (--no-clobber)");
+  if (!work.source.emplace().open(job.input.path, job.input.standardInput))
+    return work.fail(work.source->failure().describe(display));
+  work.statted = !work.source->copied() && ::stat(job.input.path.c_str(), &work.st) == 0 &&
+                 S_ISREG(work.st.st_mode);
+
+  std::string emptyWarning;
+  if (!options.all)
+    if (const std::optional<Outcome> refused = contentRefusal(work, emptyWarning))
+      return refused;
+  if (options.dryRun)
+    return dryRun(work);
+
+  work.conversion = work.batch.format.make(work.batch.format, renderOptions(work));
   std::string error;
   // LibreOffice's step comes after the reading: the reading is half the way.
   const auto update = [&](std::uint32_t percent) {
-    report.update(index, run.office != nullptr ? percent / 2 : percent);
+    report.update(work.index, work.batch.office != nullptr ? percent / 2 : percent);
   };
-  bool &salvaged = read.salvaged;
-  if (!conversion->read(source, error, update)) {
-    // Messages about a copy name the input.
-    if (!copy.path().empty() && error.compare(0, copy.path().size(), copy.path()) == 0)
-      error = display + error.substr(copy.path().size());
-    const std::string prefix = display + ": ";
-    const std::string cause =
-        error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error;
-    if (!options.salvage || !conversion->salvage(cause))
-      return fail(error);
-    salvaged = true;
-    entry.error = error;
-    report.error(shown(error + "; written as far as it was read (--salvage)"));
+  const bool read = work.conversion->read(*work.source, error, update);
+  work.source.reset();
+  if (!read) {
+    if (!options.salvage || !work.conversion->salvage(error))
+      return work.fail(display + ": " + error);
+    work.salvaged = true;
+    work.entry.error = display + ": " + error;
+    report.error(work.entry.error + "; written as far as it was read (--salvage)");
   }
-  entry.warnings = conversion->warnings();
+  work.entry.warnings = work.conversion->warnings();
   if (!emptyWarning.empty())
-    entry.warnings.insert(entry.warnings.begin(), emptyWarning);
+    work.entry.warnings.insert(work.entry.warnings.begin(), emptyWarning);
   if (!options.quiet)
-    for (const std::string &w : entry.warnings)
-      report.error(shown(display + ": warning: " + w));
+    for (const std::string &w : work.entry.warnings)
+      report.error(display + ": warning: " + w);
   return std::nullopt;
+}
+
+Outcome writeToStandardOutput(Work &work) {
+  std::lock_guard lock(work.batch.stdoutMutex);
+  int writeError = 0;
+  std::string error;
+  std::uint64_t bytes = 0;
+  bool ok = work.conversion->writeTo(
+      [&](const char *data, std::size_t size) {
+        if (std::fwrite(data, 1, size, stdout) != size)
+          writeError = errno;
+        bytes += size;
+        return writeError == 0;
+      },
+      error);
+  if (ok && std::fflush(stdout) != 0) {
+    writeError = errno;
+    ok = false;
+  }
+  if (ok) {
+    work.entry.bytes = bytes;
+    return work.salvaged ? Outcome::Salvaged : Outcome::Converted;
+  }
+  if (writeError != 0 || error.empty())
+    return work.fail("standard output: " +
+                     std::generic_category().message(writeError != 0 ? writeError : EIO));
+  return work.fail(work.job.input.display + ": " + error);
+}
+
+Outcome writeToFile(Work &work) {
+  const Job &job = work.job;
+  const OutputRules rules = outputRules(work.batch, job, work.st, work.statted);
+  std::error_code ec;
+  const fs::path parent = fs::path(job.output).parent_path();
+  if (!parent.empty() && (fs::create_directories(parent, ec), ec))
+    return work.fail(parent.string() + ": cannot make the folder: " + folderFailure(parent, ec));
+  OutputFile file;
+  std::string error;
+  if (!file.open(job.output, rules, error)) {
+    if (file.existed())
+      return work.skip(job.output + " exists (--no-clobber)");
+    return work.fail(error);
+  }
+  std::uint64_t bytes = 0;
+  const bool written = work.conversion->writeTo(
+      [&](const char *data, std::size_t size) {
+        bytes += size;
+        return file.write(data, size);
+      },
+      error);
+  if (!written)
+    return work.fail(error.empty() ? file.writeError() : job.input.display + ": " + error);
+  if (!file.commit(error)) {
+    if (file.existed())
+      return work.skip(job.output + " exists (--no-clobber)");
+    return work.fail(error);
+  }
+  if (job.inFolder && marksUnsupported(file.markError()) && !work.batch.options.quiet &&
+      !work.batch.toldUnmarked.exchange(true))
+    work.batch.reporter->error(fs::path(job.output).parent_path().string() +
+                               ": warning: the file system keeps no extended attributes, so a "
+                               "later run cannot tell the outputs here from files of yours and "
+                               "writes beside them, not over them");
+  work.entry.bytes = bytes;
+  return work.salvaged ? Outcome::Salvaged : Outcome::Converted;
 }
 
 // The second half: the output written, never over what it must not
 // replace.
-Outcome writeJob(Run &run, std::size_t index, ManifestEntry &entry, ReadJob &read) {
-  const Job &job = run.jobs[index];
-  const ConvertOptions &options = run.options;
-  Reporter &report = *run.reporter;
-  const std::string &display = job.input.display;
-  const auto fail = [&](const std::string &error) { return failJob(run, entry, error); };
-  const auto skip = [&](const std::string &reason) { return skipJob(run, index, entry, reason); };
-  Conversion *conversion = read.conversion.get();
-  const struct stat &st = read.st;
-  std::string error;
-
-  std::uint64_t bytes = 0;
-  bool ok = true;
-  if (job.output.empty()) {
-    std::lock_guard lock(run.stdoutMutex);
-    int writeError = 0;
-    ok = conversion->writeTo(
-        [&](const char *data, std::size_t size) {
-          if (std::fwrite(data, 1, size, stdout) != size)
-            writeError = errno;
-          bytes += size;
-          return writeError == 0;
-        },
-        error);
-    if (ok && std::fflush(stdout) != 0) {
-      writeError = errno;
-      ok = false;
-    }
-    if (!ok)
-      return fail(writeError != 0 || error.empty()
-                      ? "standard output: " +
-                            std::generic_category().message(writeError != 0 ? writeError : EIO)
-                      : display + ": " + error);
-  } else {
-    const OutputRules rules = outputRules(run, job, st, read.statted);
-    std::error_code ec;
-    const fs::path parent = fs::path(job.output).parent_path();
-    if (!parent.empty() && (fs::create_directories(parent, ec), ec))
-      return fail(parent.string() + ": cannot make the folder: " + folderFailure(parent, ec));
-    OutputFile file;
-    if (!file.open(job.output, rules, error)) {
-      if (file.existed())
-        return skip(job.output + " exists (--no-clobber)");
-      return fail(error);
-    }
-    ok = conversion->writeTo(
-        [&](const char *data, std::size_t size) {
-          bytes += size;
-          return file.write(data, size);
-        },
-        error);
-    if (!ok)
-      return fail(error.empty() ? file.writeError() : display + ": " + error);
-    if (!file.commit(error)) {
-      if (file.existed())
-        return skip(job.output + " exists (--no-clobber)");
-      return fail(error);
-    }
-    if (job.inFolder && marksUnsupported(file.markError()) && !options.quiet &&
-        !run.toldUnmarked.exchange(true))
-      report.error(shown(fs::path(job.output).parent_path().string() +
-                         ": warning: the file system keeps no extended attributes, so a later "
-                         "run cannot tell the outputs here from files of yours and writes beside "
-                         "them, not over them"));
-  }
-  entry.bytes = bytes;
-  if (options.verbose)
-    report.line(shown(display + " -> " + (job.output.empty() ? "standard output" : job.output)));
-  return read.salvaged ? Outcome::Salvaged : Outcome::Converted;
+Outcome writeJob(Work &work) {
+  const Outcome outcome = work.job.output.empty() ? writeToStandardOutput(work) : writeToFile(work);
+  if (work.batch.options.verbose && (outcome == Outcome::Converted || outcome == Outcome::Salvaged))
+    work.batch.reporter->line(work.job.input.display + " -> " +
+                              (work.job.output.empty() ? "standard output" : work.job.output));
+  return outcome;
 }
 
-// Converts one input and says how it went.
-Outcome runJob(Run &run, std::size_t index, ManifestEntry &entry) {
-  ReadJob read;
-  if (const std::optional<Outcome> outcome = readJob(run, index, entry, read))
-    return *outcome;
-  return writeJob(run, index, entry, read);
+// The job's manifest line, its count, and its place in the summary.
+void record(Work &work, Outcome outcome) {
+  Batch &batch = work.batch;
+  work.entry.status = outcomeName(outcome);
+  work.entry.seconds =
+      std::chrono::duration<double>(Clock::now() - work.start).count() + work.spent;
+  batch.manifest->add(work.entry);
+  batch.reporter->done(work.index);
+  std::lock_guard lock(batch.countMutex);
+  ++batch.counts[static_cast<int>(outcome)];
+  if (outcome == Outcome::Failed || outcome == Outcome::Salvaged)
+    batch.failed.emplace_back(work.index,
+                              (outcome == Outcome::Salvaged ? "salvaged: " : "failed: ") +
+                                  work.job.input.display);
+}
+
+// ---- the workers
+
+// A worker's jobs, one at a time.
+void convertEach(Batch &batch, std::atomic<std::size_t> &next) {
+  for (std::size_t i = next++; i < batch.jobs.size(); i = next++) {
+    Work work(batch, i);
+    const std::optional<Outcome> refused = readJob(work);
+    record(work, refused ? *refused : writeJob(work));
+  }
+}
+
+// docx, pdf: a worker's share of the jobs, read into ODT each and handed
+// to LibreOffice in one run (office_batch.h), then written.
+void convertShare(Batch &batch, unsigned worker, std::size_t first, std::size_t share) {
+  std::vector<std::unique_ptr<Work>> waiting;
+  OfficeBatch office(*batch.office, worker, batch.format.extension + 1,
+                     std::chrono::seconds(batch.options.timeout));
+  for (std::size_t i = first; i < std::min(first + share, batch.jobs.size()); ++i) {
+    auto work = std::make_unique<Work>(batch, i);
+    std::string error;
+    if (const std::optional<Outcome> outcome = readJob(*work)) {
+      record(*work, *outcome);
+    } else if (!office.add(work->conversion->takeOdt(), error)) {
+      record(*work, work->fail(work->job.input.display + ": " + error));
+    } else {
+      work->spent = std::chrono::duration<double>(Clock::now() - work->start).count();
+      waiting.push_back(std::move(work));
+    }
+  }
+  if (waiting.empty())
+    return;
+  const auto start = Clock::now();
+  const std::vector<std::string> errors =
+      office.convert([&](std::size_t k) { batch.reporter->update(waiting[k]->index, 75); });
+  const double each = std::chrono::duration<double>(Clock::now() - start).count() /
+                      static_cast<double>(waiting.size());
+  for (std::size_t k = 0; k < waiting.size(); ++k) {
+    Work &work = *waiting[k];
+    work.start = Clock::now();
+    work.spent += each;
+    if (!errors[k].empty()) {
+      record(work, work.fail(work.job.input.display + ": " + errors[k]));
+      continue;
+    }
+    work.conversion->setOfficeResult(office.result(k));
+    record(work, writeJob(work));
+  }
+}
+
+// Runs the jobs on `threads` workers.
+void convertAll(Batch &batch, unsigned threads, std::size_t share) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&](unsigned worker) {
+    if (batch.office == nullptr)
+      return convertEach(batch, next);
+    for (std::size_t first = next.fetch_add(share); first < batch.jobs.size();
+         first = next.fetch_add(share))
+      convertShare(batch, worker, first, share);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t)
+    pool.emplace_back(work, t);
+  work(0);
+  for (std::thread &t : pool)
+    t.join();
+}
+
+// ---- the run
+
+// The run's render options from the command line; an error line when its
+// date is none.
+std::string renderOptionsOf(const ConvertOptions &options, Batch &batch) {
+  RenderOptions &render = batch.render;
+  render.placeholders = options.placeholders;
+  render.salvage = options.salvage;
+  batch.dateFromFile = options.date == "mtime";
+  if (options.date.empty() || batch.dateFromFile)
+    render.date = render::today();
+  else if (!render::parseDate(options.date, render.date))
+    return "--date " + options.date + ": not a date of the form YYYY-MM-DD, nor mtime";
+  render.fixedDate = !options.date.empty();
+  return {};
+}
+
+// -o /dev/stdout is standard output as it is: appended to, a pipe.
+bool toStandardOutput(const ConvertOptions &options) {
+  return options.output.empty() || options.output == "-" ||
+         namedDescriptor(options.output) == STDOUT_FILENO;
+}
+
+// What the command line asks that the run cannot do, before any input is
+// looked at; empty when there is nothing.
+std::string commandLineFault(const OutputFormat &format, const ConvertOptions &options) {
+  if (const std::string twice = streamNamedTwice(options.inputs); !twice.empty())
+    return twice;
+  const bool toStdout = toStandardOutput(options);
+  if (toStdout && format.binary && isatty(STDOUT_FILENO) != 0 && !options.dryRun)
+    return std::string(format.name) +
+           " output is binary and standard output is a terminal: give -o FILE or redirect it";
+  if (toStdout && (options.manifest == "-" || namedDescriptor(options.manifest) == STDOUT_FILENO))
+    return "--manifest " + options.manifest +
+           ": standard output already takes the converted document";
+  // A folder is walked only when its documents have somewhere to go.
+  if (toStdout)
+    for (const std::string &arg : options.inputs) {
+      std::error_code ec;
+      if (arg != "-" && fs::is_directory(arg, ec))
+        return arg + ": is a folder; give -o DIR to convert the documents in it";
+    }
+  return {};
+}
+
+CollectedInputs collect(const ConvertOptions &options) {
+  InputSelection selection;
+  selection.recursive = options.recursive;
+  selection.hidden = options.hidden;
+  selection.include = options.include;
+  selection.exclude = options.exclude;
+  if (!toStandardOutput(options))
+    selection.skipDirectory = options.output;
+  if (options.manifest != "-")
+    selection.skipFile = options.manifest;
+  return collectInputs(options.inputs, selection);
+}
+
+// Each input's job and where its output goes; an error line when the
+// inputs cannot go where the command line sends them.
+std::string planJobs(Batch &batch, const CollectedInputs &found, bool &toDirectory) {
+  const ConvertOptions &options = batch.options;
+  const bool toStdout = toStandardOutput(options);
+  if (toStdout && found.inputs.size() > 1)
+    return std::to_string(found.inputs.size()) + " files need an output folder: give -o DIR";
+  for (const Input &in : found.inputs) {
+    struct stat st {};
+    if (!in.standardInput && ::stat(in.path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      batch.inputFiles.insert({st.st_dev, st.st_ino});
+  }
+  const bool manifestFile = !options.manifest.empty() && options.manifest != "-";
+  if (manifestFile) {
+    struct stat st {};
+    if (::stat(options.manifest.c_str(), &st) == 0 &&
+        batch.inputFiles.count({st.st_dev, st.st_ino}) != 0)
+      return options.manifest + ": is an input of this run; the manifest must go elsewhere";
+  }
+  std::error_code ec;
+  toDirectory = !toStdout && (found.sawDirectory || found.inputs.size() > 1 ||
+                              fs::is_directory(options.output, ec) || options.output.back() == '/');
+  if (toDirectory) {
+    const std::vector<PlannedOutput> planned = planOutputs(
+        found.inputs, options.output, options.recursive, batch.format.extension, options.noClobber);
+    for (std::size_t i = 0; i < found.inputs.size(); ++i)
+      batch.jobs.push_back({found.inputs[i], planned[i].path, planned[i].clash, true});
+  } else {
+    for (const Input &in : found.inputs)
+      batch.jobs.push_back({in, toStdout ? std::string() : options.output, {}});
+  }
+  if (manifestFile)
+    for (const Job &job : batch.jobs)
+      if (!job.output.empty() && samePlace(options.manifest, job.output))
+        return options.manifest + ": is where the output of " + job.input.display +
+               " goes; the manifest must go elsewhere";
+  return {};
+}
+
+// The output folder, made (or, in a dry run, found makeable); an error
+// line when it cannot be.
+std::string makeOutputFolder(const ConvertOptions &options) {
+  std::error_code ec;
+  if (options.dryRun)
+    ec = folderRefused(options.output);
+  else
+    fs::create_directories(options.output, ec);
+  if (!ec && (options.dryRun || fs::is_directory(options.output)))
+    return {};
+  return options.output + ": cannot make the output folder" +
+         (ec ? ": " + folderFailure(options.output, ec) : std::string());
+}
+
+// What the folders gave no input for, told and recorded before the jobs;
+// how many of them failed.
+std::size_t reportPassedOver(const CollectedInputs &found, const ConvertOptions &options,
+                             Reporter &reporter, Manifest &manifest) {
+  std::size_t failed = 0;
+  for (const PassedOver &p : found.passedOver) {
+    ManifestEntry entry;
+    entry.input = p.path;
+    if (p.failed) {
+      ++failed;
+      entry.status = outcomeName(Outcome::Failed);
+      entry.error = p.path + ": " + p.reason;
+      reporter.error(entry.error);
+    } else {
+      entry.status = outcomeName(Outcome::Skipped);
+      entry.reason = p.reason;
+      if (options.verbose || options.dryRun)
+        reporter.line(p.path + ": skipped: " + p.reason, options.dryRun ? stdout : stderr);
+    }
+    manifest.add(entry);
+  }
+  return failed;
+}
+
+// The summary of a run of several files, and its exit status.
+int summarize(Batch &batch, const CollectedInputs &found, std::size_t passedFailed,
+              bool manifestOk) {
+  const ConvertOptions &options = batch.options;
+  const std::size_t converted = batch.counts[static_cast<int>(Outcome::Converted)];
+  const std::size_t salvaged = batch.counts[static_cast<int>(Outcome::Salvaged)];
+  const std::size_t failed = batch.counts[static_cast<int>(Outcome::Failed)] + passedFailed;
+  const std::size_t skipped =
+      batch.counts[static_cast<int>(Outcome::Skipped)] + found.passedOver.size() - passedFailed;
+  const std::size_t total = batch.jobs.size() + found.passedOver.size();
+  if (!options.quiet && !options.dryRun && (found.sawDirectory || total > 1)) {
+    std::string line = "converted " + std::to_string(converted) + " of " + std::to_string(total) +
+                       " file" + (total == 1 ? "" : "s");
+    std::string parts;
+    const auto part = [&](std::size_t n, const char *what) {
+      if (n > 0)
+        parts += (parts.empty() ? "; " : ", ") + std::to_string(n) + " " + what;
+    };
+    part(salvaged, "salvaged");
+    part(failed, "failed");
+    part(skipped, "skipped");
+    batch.reporter->line(line + parts);
+    std::sort(batch.failed.begin(), batch.failed.end());
+    for (const PassedOver &p : found.passedOver)
+      if (p.failed)
+        batch.reporter->line("failed: " + p.path);
+    for (const auto &[index, entry] : batch.failed)
+      batch.reporter->line(entry);
+  }
+  if (failed > 0 || !manifestOk)
+    return kExitFailed;
+  return salvaged > 0 ? kExitSalvaged : kExitOk;
 }
 
 } // namespace
@@ -382,321 +645,129 @@ void addConvertOptions(CLI::App &command, ConvertOptions &options) {
                   "of a folder, or with -r of its whole tree, are converted when they are "
                   "documents")
       ->required();
-  command.add_option(
+  const auto shared = [](CLI::Option *option) { option->group(kSharedOptions); };
+  shared(command.add_option(
       "-o,--output", options.output,
       "Output file for one document (\"-\" or /dev/stdout: standard output as it is, the "
       "default), or the output folder (made if missing) for several documents or a folder; a "
       "folder's tree is mirrored below it. In a folder only an earlier output of the same "
       "document is replaced (each output is marked with its source in the extended attribute "
       "user.xyw.source): a file of yours keeps its name and the output takes another, given as "
-      "the clash in the manifest");
-  command.add_flag("-r,--recursive", options.recursive,
-                   "Convert the documents in the folders' subfolders too");
-  command
-      .add_option("--include", options.include,
-                  "Only files whose name (or, with a /, whose path below the folder) matches "
-                  "this glob, in any capitals: --include '*.XYW'; may be repeated")
-      ->allow_extra_args(false);
-  command
-      .add_option("--exclude", options.exclude,
-                  "Leave out files and folders that match this glob; may be repeated")
-      ->allow_extra_args(false);
-  command.add_flag("--hidden", options.hidden,
-                   "Look into hidden files and folders (names beginning with a dot) too");
-  command.add_flag("--all", options.all,
-                   "Convert files that do not look like documents too (programs, spreadsheets, "
-                   "scripts, pictures, binary data and, in folders, empty files are skipped "
-                   "otherwise; xyw probe --help tells the rule)");
-  command.add_flag("-n,--no-clobber", options.noClobber,
-                   "Leave existing output files alone (a run that stopped can be taken up again)");
-  command.add_option(
+      "the clash in the manifest"));
+  shared(command.add_flag("-r,--recursive", options.recursive,
+                          "Convert the documents in the folders' subfolders too"));
+  shared(command
+             .add_option("--include", options.include,
+                         "Only files whose name (or, with a /, whose path below the folder) "
+                         "matches this glob, in any capitals: --include '*.XYW'; may be repeated")
+             ->allow_extra_args(false));
+  shared(command
+             .add_option("--exclude", options.exclude,
+                         "Leave out files and folders that match this glob; may be repeated")
+             ->allow_extra_args(false));
+  shared(command.add_flag("--hidden", options.hidden,
+                          "Look into hidden files and folders (names beginning with a dot) too"));
+  shared(command.add_flag(
+      "--all", options.all,
+      "Convert files that do not look like documents too (programs, spreadsheets, scripts, "
+      "pictures, binary data and, in folders, empty files are skipped otherwise; xyw probe "
+      "--help tells the rule)"));
+  shared(command.add_flag(
+      "-n,--no-clobber", options.noClobber,
+      "Leave existing output files alone (a run that stopped can be taken up again)"));
+  shared(command.add_option(
       "--manifest", options.manifest,
-      "Write one JSON line per input to this file (\"-\": standard output), "
-      "whole as each input is done: input, output, status, warnings, bytes, time "
-      "(a name that is not UTF-8 shown with \\xNN and its bytes in base64); never an "
-      "input or an output of the run");
-  command.add_flag("--dry-run", options.dryRun,
-                   "Say what would be converted to where, and write nothing; what the run "
-                   "would refuse (an input that is not there, an output it may not write) "
-                   "fails here too");
-  command.add_flag("--salvage", options.salvage,
-                   "Write damaged documents as far as they can be read, marked where the "
-                   "reading stopped (exit status 3)");
-  command.add_option("-j,--jobs", options.jobs, "Documents converted at the same time")
-      ->check(CLI::Range(1u, 256u));
-  command.add_option("--date", options.date,
-                     "What date fields show: YYYY-MM-DD, or mtime for each file's own date "
-                     "(default: today)");
-  command.add_flag("-q,--quiet", options.quiet, "Only errors: no warnings, no summary")
-      ->excludes(command.add_flag("-v,--verbose", options.verbose,
-                                  "A line for every file converted or skipped, and for what "
-                                  "a folder holds that is no file to read"));
+      "Write one JSON line per input to this file (\"-\": standard output), whole as each input "
+      "is done: input, output, status, warnings, bytes, time (a name that is not UTF-8 shown "
+      "with \\xNN and its bytes in base64); never an input or an output of the run"));
+  shared(command.add_flag(
+      "--dry-run", options.dryRun,
+      "Say what would be converted to where, and write nothing; what the run would refuse (an "
+      "input that is not there, an output it may not write) fails here too"));
+  shared(command.add_flag("--salvage", options.salvage,
+                          "Write damaged documents as far as they can be read, marked where the "
+                          "reading stopped (exit status 3)"));
+  shared(command.add_option("-j,--jobs", options.jobs, "Documents converted at the same time")
+             ->check(CLI::Range(1u, 256u)));
+  shared(command.add_option("--date", options.date,
+                            "What date fields show: YYYY-MM-DD, or mtime for each file's own date "
+                            "(default: today)"));
+  CLI::Option *quiet =
+      command.add_flag("-q,--quiet", options.quiet, "Only errors: no warnings, no summary");
+  CLI::Option *verbose =
+      command.add_flag("-v,--verbose", options.verbose,
+                       "A line for every file converted or skipped, and for what a folder holds "
+                       "that is no file to read");
+  quiet->excludes(verbose);
+  shared(quiet);
+  shared(verbose);
 }
 
-int runConversion(OutputFormat formatId, const ConvertOptions &options) {
-  const FormatDescriptor &format = describeFormat(formatId);
-  RenderOptions render;
-  render.placeholders = options.placeholders;
-  render.salvage = options.salvage;
-  const bool dateFromFile = options.date == "mtime";
-  if (options.date.empty() || dateFromFile) {
-    render.date = today();
-  } else if (!parseDate(options.date, render.date)) {
-    return usage("--date " + shown(options.date) +
-                 ": not a date of the form YYYY-MM-DD, nor mtime");
-  }
-  render.fixedDate = !options.date.empty();
-  if (const std::string twice = streamNamedTwice(options.inputs); !twice.empty())
-    return usage(shown(twice));
-  // -o /dev/stdout is standard output as it is: appended to, a pipe.
-  const bool toStdout = options.output.empty() || options.output == "-" ||
-                        namedDescriptor(options.output) == STDOUT_FILENO;
-  if (toStdout && format.binary && isatty(STDOUT_FILENO) != 0 && !options.dryRun)
-    return usage(std::string(format.command) +
-                 " output is binary and standard output is a terminal: give -o FILE or "
-                 "redirect it");
-  if (toStdout && (options.manifest == "-" || namedDescriptor(options.manifest) == STDOUT_FILENO))
-    return usage("--manifest " + shown(options.manifest) +
-                 ": standard output already takes the converted document");
-
-  InputSelection selection;
-  selection.recursive = options.recursive;
-  selection.hidden = options.hidden;
-  selection.include = options.include;
-  selection.exclude = options.exclude;
-  if (!toStdout)
-    selection.skipDirectory = options.output;
-  if (options.manifest != "-")
-    selection.skipFile = options.manifest;
-  // A folder is walked only when its documents have somewhere to go.
-  if (toStdout)
-    for (const std::string &arg : options.inputs) {
-      std::error_code ec;
-      if (arg != "-" && fs::is_directory(arg, ec))
-        return usage(shown(arg) + ": is a folder; give -o DIR to convert the documents in it");
-    }
-  CollectedInputs found = collectInputs(options.inputs, selection);
-  if (toStdout && found.inputs.size() > 1)
-    return usage(std::to_string(found.inputs.size()) + " files need an output folder: give -o DIR");
-
-  Run run(format, options);
-  run.render = render;
-  run.dateFromFile = dateFromFile;
-  for (const Input &in : found.inputs) {
-    struct stat st {};
-    if (!in.standardInput && ::stat(in.path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      run.inputFiles.insert({st.st_dev, st.st_ino});
-  }
-  if (!options.manifest.empty() && options.manifest != "-") {
-    struct stat st {};
-    if (::stat(options.manifest.c_str(), &st) == 0 &&
-        run.inputFiles.count({st.st_dev, st.st_ino}) != 0)
-      return usage(shown(options.manifest) + ": is an input of this run; the manifest must go "
-                                             "elsewhere");
-  }
-
-  std::error_code ec;
-  const bool toDirectory =
-      !toStdout && (found.sawDirectory || found.inputs.size() > 1 ||
-                    fs::is_directory(options.output, ec) || options.output.back() == '/');
-  if (toDirectory) {
-    const std::vector<PlannedOutput> planned = planOutputs(
-        found.inputs, options.output, options.recursive, format.extension, options.noClobber);
-    for (std::size_t i = 0; i < found.inputs.size(); ++i)
-      run.jobs.push_back({found.inputs[i], planned[i].path, planned[i].clash, true});
-  } else {
-    for (const Input &in : found.inputs)
-      run.jobs.push_back({in, toStdout ? std::string() : options.output, {}});
-  }
-  if (!options.manifest.empty() && options.manifest != "-")
-    for (const Job &job : run.jobs)
-      if (!job.output.empty() && samePlace(options.manifest, job.output))
-        return usage(shown(options.manifest) + ": is where the output of " +
-                     shown(job.input.display) + " goes; the manifest must go elsewhere");
-
-  if (toDirectory) {
-    if (options.dryRun)
-      ec = folderRefused(options.output);
-    else
-      fs::create_directories(options.output, ec);
-    if (ec || (!options.dryRun && !fs::is_directory(options.output))) {
-      std::fprintf(stderr, "xyw: %s: cannot make the output folder%s%s\n",
-                   shown(options.output).c_str(), ec ? ": " : "",
-                   ec ? folderFailure(options.output, ec).c_str() : "");
+int runConversion(const OutputFormat &format, const ConvertOptions &options) {
+  Batch batch(format, options);
+  if (const std::string fault = renderOptionsOf(options, batch); !fault.empty())
+    return usage(fault);
+  if (const std::string fault = commandLineFault(format, options); !fault.empty())
+    return usage(fault);
+  const CollectedInputs found = collect(options);
+  bool toDirectory = false;
+  if (const std::string fault = planJobs(batch, found, toDirectory); !fault.empty())
+    return usage(fault);
+  if (toDirectory)
+    if (const std::string fault = makeOutputFolder(options); !fault.empty()) {
+      Reporter().error(fault);
       return kExitFailed;
     }
-  }
-
   Manifest manifest;
   if (!options.manifest.empty()) {
     std::string error;
     if (options.dryRun ? !Manifest::check(options.manifest, error)
                        : !manifest.open(options.manifest, error)) {
-      std::fprintf(stderr, "xyw: %s\n", shown(error).c_str());
+      Reporter().error(error);
       return kExitFailed;
     }
   }
-  Reporter reporter(run.jobs.size(), !options.quiet && !options.dryRun &&
-                                         Reporter::barWanted({toStdout      ? std::string("-")
-                                                              : toDirectory ? std::string()
-                                                                            : options.output,
-                                                              options.manifest}));
-  run.reporter = &reporter;
-  // What the folders gave no input for is told and recorded first.
-  std::size_t passedFailed = 0;
-  for (const PassedOver &p : found.passedOver) {
-    ManifestEntry entry;
-    entry.input = p.path;
-    if (p.failed) {
-      ++passedFailed;
-      entry.status = outcomeName(Outcome::Failed);
-      entry.error = p.path + ": " + p.reason;
-      reporter.error(shown(entry.error));
-    } else {
-      entry.status = outcomeName(Outcome::Skipped);
-      entry.reason = p.reason;
-      if (options.verbose || options.dryRun)
-        reporter.line(shown(p.path + ": skipped: " + p.reason), options.dryRun ? stdout : stderr);
-    }
-    manifest.add(entry);
-  }
+  const bool toStdout = toStandardOutput(options);
+  Reporter reporter(batch.jobs.size(), !options.quiet && !options.dryRun &&
+                                           Reporter::barWanted({toStdout      ? std::string("-")
+                                                                : toDirectory ? std::string()
+                                                                              : options.output,
+                                                                options.manifest}));
+  batch.reporter = &reporter;
+  batch.manifest = &manifest;
+  const std::size_t passedFailed = reportPassedOver(found, options, reporter, manifest);
 
   // The umask is read once, before any thread runs.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  run.newMode = 0666 & ~mask;
+  batch.newMode = 0666 & ~mask;
 
-  // `spent`: seconds of the file's share of work done for many files.
-  const auto record = [&](std::size_t i, ManifestEntry &entry, Outcome outcome,
-                          std::chrono::steady_clock::time_point start, double spent = 0) {
-    entry.status = outcomeName(outcome);
-    entry.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + spent;
-    manifest.add(entry);
-    reporter.done(i);
-    std::lock_guard lock(run.countMutex);
-    ++run.counts[static_cast<int>(outcome)];
-    if (outcome == Outcome::Failed || outcome == Outcome::Salvaged)
-      run.failed.emplace_back(i, (outcome == Outcome::Salvaged ? "salvaged: " : "failed: ") +
-                                     run.jobs[i].input.display);
-  };
-  std::atomic<std::size_t> next{0};
   unsigned threads = static_cast<unsigned>(
-      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, run.jobs.size())));
+      std::max<std::size_t>(1, std::min<std::size_t>(options.jobs, batch.jobs.size())));
   // docx, pdf: each worker takes its share of the files at once, for one
   // LibreOffice run (office_batch.h).
   const std::size_t share = std::min(
-      kOfficeRunFiles, std::max<std::size_t>(1, (run.jobs.size() + threads - 1) / threads));
+      kOfficeRunFiles, std::max<std::size_t>(1, (batch.jobs.size() + threads - 1) / threads));
   OfficeFolder office;
-  if (needsLibreOffice(formatId) && !options.dryRun && !run.jobs.empty()) {
-    threads = std::min(threads, static_cast<unsigned>((run.jobs.size() + share - 1) / share));
+  if (format.needsLibreOffice && !options.dryRun && !batch.jobs.empty()) {
+    threads = std::min(threads, static_cast<unsigned>((batch.jobs.size() + share - 1) / share));
     std::string error;
     // Before any thread starts: the folder's guard is forked.
     if (!office.make(threads, error)) {
       reporter.finish();
-      std::fprintf(stderr, "xyw: %s\n", shown(error).c_str());
+      reporter.error(error);
       return kExitFailed;
     }
-    run.office = &office;
+    batch.office = &office;
   }
-  const auto officeWork = [&](unsigned worker) {
-    for (std::size_t first = next.fetch_add(share); first < run.jobs.size();
-         first = next.fetch_add(share)) {
-      struct Waiting {
-        std::size_t index;
-        ManifestEntry entry;
-        ReadJob read;
-        double seconds;
-      };
-      std::vector<Waiting> waiting;
-      OfficeBatch batch(office, worker, format.extension + 1,
-                        std::chrono::seconds(options.timeout));
-      for (std::size_t i = first; i < std::min(first + share, run.jobs.size()); ++i) {
-        Waiting w{i, {}, {}, 0};
-        const auto start = std::chrono::steady_clock::now();
-        std::string error;
-        if (const std::optional<Outcome> outcome = readJob(run, i, w.entry, w.read)) {
-          record(i, w.entry, *outcome, start);
-        } else if (!batch.add(takeOdt(*w.read.conversion), error)) {
-          record(i, w.entry, failJob(run, w.entry, run.jobs[i].input.display + ": " + error),
-                 start);
-        } else {
-          w.seconds =
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          waiting.push_back(std::move(w));
-        }
-      }
-      if (waiting.empty())
-        continue;
-      const auto start = std::chrono::steady_clock::now();
-      const std::vector<std::string> errors =
-          batch.convert([&](std::size_t k) { reporter.update(waiting[k].index, 75); });
-      const double each =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-          static_cast<double>(waiting.size());
-      for (std::size_t k = 0; k < waiting.size(); ++k) {
-        Waiting &w = waiting[k];
-        const auto written = std::chrono::steady_clock::now();
-        Outcome outcome;
-        if (errors[k].empty()) {
-          setOfficeResult(*w.read.conversion, batch.result(k));
-          outcome = writeJob(run, w.index, w.entry, w.read);
-        } else {
-          outcome = failJob(run, w.entry, run.jobs[w.index].input.display + ": " + errors[k]);
-        }
-        record(w.index, w.entry, outcome, written, w.seconds + each);
-      }
-    }
-  };
-  auto work = [&](unsigned worker) {
-    if (run.office != nullptr)
-      return officeWork(worker);
-    for (std::size_t i = next++; i < run.jobs.size(); i = next++) {
-      ManifestEntry entry;
-      const auto start = std::chrono::steady_clock::now();
-      record(i, entry, runJob(run, i, entry), start);
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t)
-    pool.emplace_back(work, t);
-  work(0);
-  for (std::thread &t : pool)
-    t.join();
+  convertAll(batch, threads, share);
   reporter.finish();
 
   std::string manifestError;
   const bool manifestOk = manifest.close(manifestError);
   if (!manifestOk)
-    std::fprintf(stderr, "xyw: %s\n", shown(manifestError).c_str());
-
-  const std::size_t converted = run.counts[static_cast<int>(Outcome::Converted)];
-  const std::size_t salvaged = run.counts[static_cast<int>(Outcome::Salvaged)];
-  const std::size_t failed = run.counts[static_cast<int>(Outcome::Failed)] + passedFailed;
-  const std::size_t skipped =
-      run.counts[static_cast<int>(Outcome::Skipped)] + found.passedOver.size() - passedFailed;
-  const std::size_t total = run.jobs.size() + found.passedOver.size();
-  if (!options.quiet && !options.dryRun && (found.sawDirectory || total > 1)) {
-    std::string parts;
-    const auto part = [&](std::size_t n, const char *what) {
-      if (n > 0)
-        parts += (parts.empty() ? "; " : ", ") + std::to_string(n) + " " + what;
-    };
-    part(salvaged, "salvaged");
-    part(failed, "failed");
-    part(skipped, "skipped");
-    std::fprintf(stderr, "converted %zu of %zu file%s%s\n", converted, total, total == 1 ? "" : "s",
-                 parts.c_str());
-    std::sort(run.failed.begin(), run.failed.end());
-    for (const PassedOver &p : found.passedOver)
-      if (p.failed)
-        std::fprintf(stderr, "failed: %s\n", shown(p.path).c_str());
-    for (const auto &[index, line] : run.failed)
-      std::fprintf(stderr, "%s\n", shown(line).c_str());
-  }
-  if (failed > 0 || !manifestOk)
-    return kExitFailed;
-  return salvaged > 0 ? kExitSalvaged : kExitOk;
+    reporter.error(manifestError);
+  return summarize(batch, found, passedFailed, manifestOk);
 }
 
 } // namespace xyw::cli

@@ -43,10 +43,15 @@ inline constexpr char kOutputsHelp[] = R"(Nothing is destroyed:
   name and renamed into place when complete; a device, a FIFO, /dev/stdout or /dev/fd/N is
   written into as it is. Ended by a signal, the tool removes its temporary files first.)";
 
-// Adds the options that every conversion command shares.
+// The group of the options that every conversion command shares, as the
+// help lists them.
+inline constexpr char kSharedOptions[] = "Options of text, html, odt, epub, docx and pdf";
+
+// Adds the options that every conversion command shares, in the group
+// kSharedOptions.
 void addConvertOptions(CLI::App &command, ConvertOptions &options);
 
 // Converts every input; returns the exit status (exit_status.h).
-int runConversion(OutputFormat format, const ConvertOptions &options);
+int runConversion(const render::OutputFormat &format, const ConvertOptions &options);
 
 } // namespace xyw::cli

@@ -1,20 +1,24 @@
 // xyw dump: the token stream of a document, one token a line.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
-#include "document.h"
-#include "input_copy.h"
+#include "document_source.h"
+#include "exit_status.h"
+#include "reporter.h"
 #include "shown_names.h"
+#include "source_reading.h"
 
 namespace xyw::cli {
 
 namespace {
+
+using host::Section;
 
 struct DumpOptions {
   std::string file;
@@ -27,88 +31,113 @@ template <typename Json> std::string jsonText(const Json &j) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-int runDump(const DumpOptions &options) {
-  host::FontTable fonts;
-  DocumentHandlers handlers;
-  bool firstSection = true;
-  bool firstToken = true;
-  if (options.json) {
-    nlohmann::ordered_json file{{"file", shownName(options.file)}};
-    if (const std::string bytes = nameBytes(options.file); !bytes.empty())
-      file["file_base64"] = bytes;
-    std::string head = jsonText(file);
-    head.pop_back(); // the sections go inside the object
-    std::printf("%s, \"sections\": [", head.c_str());
-    handlers.beginSection = [&](const Section &s) {
-      nlohmann::ordered_json head{{"section", sectionKindName(s.kind)}};
-      if (s.kind != Section::Kind::Main) {
-        head["stream"] = s.stream;
-        head["pages"] = s.pages == 0 ? "even" : s.pages == 1 ? "odd" : "all";
-      }
-      std::string text = jsonText(head);
-      text.pop_back(); // the tokens go inside the object
-      std::printf("%s\n  %s, \"tokens\": [", firstSection ? "" : ",", text.c_str());
-      firstSection = false;
-      firstToken = true;
-    };
-    handlers.token = [&](const Section &, const host::Token &t) {
-      std::printf("%s\n    %s", firstToken ? "" : ",",
-                  jsonText(host::tokenJson(t, &fonts)).c_str());
-      firstToken = false;
-    };
-  } else {
-    handlers.beginSection = [&](const Section &s) {
-      std::printf("%s== %s ==\n", firstSection ? "" : "\n", sectionTitle(s).c_str());
-      firstSection = false;
-    };
-    handlers.token = [&](const Section &, const host::Token &t) {
-      if (options.offsets)
-        std::printf("%8zu  ", t.offset);
-      std::printf("%s\n", host::renderToken(t, &fonts).c_str());
-    };
-  }
-  // In JSON the section is closed once its last token is out, also when
-  // reading stops inside it.
-  bool sectionOpen = false;
-  const auto begin = handlers.beginSection;
-  handlers.beginSection = [&](const Section &s) {
-    if (options.json && sectionOpen)
-      std::printf("]}");
-    begin(s);
-    sectionOpen = true;
+// The sections and their tokens as lines of text.
+host::DocumentHandlers textLines(const DumpOptions &options, Reporter &out,
+                                 const host::FontTable &fonts) {
+  host::DocumentHandlers handlers;
+  handlers.beginSection = [&out, first = true](const Section &s) mutable {
+    out.print((first ? "" : "\n") + ("== " + host::sectionTitle(s) + " ==\n"));
+    first = false;
   };
+  handlers.token = [&options, &out, &fonts](const Section &, const host::Token &t) {
+    if (options.offsets) {
+      char offset[32];
+      std::snprintf(offset, sizeof offset, "%8zu  ", t.offset);
+      out.print(offset);
+    }
+    out.print(host::renderToken(t, &fonts) + "\n");
+  };
+  return handlers;
+}
 
-  std::string error;
+// The whole document as one JSON object: the file, its sections with their
+// tokens, and the error that stopped the reading. A section is closed once
+// its last token is out, also when reading stops inside it.
+class JsonDump {
+public:
+  JsonDump(const std::string &file, Reporter &out, const host::FontTable &fonts)
+      : out_(out), fonts_(fonts) {
+    nlohmann::ordered_json head{{"file", shownName(file)}};
+    if (const std::string bytes = nameBytes(file); !bytes.empty())
+      head["file_base64"] = bytes;
+    std::string text = jsonText(head);
+    text.pop_back(); // the sections go inside the object
+    out_.print(text + ", \"sections\": [");
+  }
+
+  host::DocumentHandlers handlers() {
+    host::DocumentHandlers handlers;
+    handlers.beginSection = [this](const Section &s) { beginSection(s); };
+    handlers.token = [this](const Section &, const host::Token &t) {
+      out_.print((firstToken_ ? "\n    " : ",\n    ") + jsonText(host::tokenJson(t, &fonts_)));
+      firstToken_ = false;
+    };
+    return handlers;
+  }
+
+  void end(const std::string *error) {
+    if (sectionOpen_)
+      out_.print("]}");
+    out_.print("]");
+    if (error != nullptr)
+      out_.print(", \"error\": " + jsonText(nlohmann::json(shownName(*error))));
+    out_.print("}\n");
+  }
+
+private:
+  void beginSection(const Section &s) {
+    if (sectionOpen_)
+      out_.print("]}");
+    nlohmann::ordered_json head{{"section", host::sectionKindName(s.kind)}};
+    if (s.kind != Section::Kind::Main) {
+      head["stream"] = s.stream;
+      head["pages"] = s.pages == 0 ? "even" : s.pages == 1 ? "odd" : "all";
+    }
+    std::string text = jsonText(head);
+    text.pop_back(); // the tokens go inside the object
+    out_.print((firstSection_ ? "\n  " : ",\n  ") + text + ", \"tokens\": [");
+    firstSection_ = false;
+    firstToken_ = true;
+    sectionOpen_ = true;
+  }
+
+  Reporter &out_;
+  const host::FontTable &fonts_;
+  bool firstSection_ = true;
+  bool firstToken_ = true;
+  bool sectionOpen_ = false;
+};
+
+int runDump(const DumpOptions &options) {
+  Reporter out;
+  host::FontTable fonts;
+  std::optional<JsonDump> json;
+  if (options.json)
+    json.emplace(options.file, out, fonts);
+  const host::DocumentHandlers handlers = json ? json->handlers() : textLines(options, out, fonts);
+
   // Standard input, a pipe or a device is read from a copy; messages name
   // the input.
-  const std::string display = options.file == "-" ? "standard input" : options.file;
-  InputCopy copy;
-  bool ok = true;
-  if (needsCopy(options.file))
-    ok = copy.make(options.file, display, host::kLargestDocument, error);
-  if (ok) {
-    const std::string &source = copy.path().empty() ? options.file : copy.path();
-    ok = readDocumentFile(source, fonts, handlers, error);
-    if (!ok && source != options.file && error.compare(0, source.size(), source) == 0)
-      error = display + error.substr(source.size());
-  }
-  if (options.json) {
-    if (sectionOpen)
-      std::printf("]}");
-    std::printf("]");
-    if (!ok)
-      std::printf(", \"error\": %s", jsonText(nlohmann::json(shownName(error))).c_str());
-    std::printf("}\n");
-  }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    reportError("standard output: " + std::string(std::strerror(errno)));
-    return 1;
+  const bool standardInput = options.file == "-";
+  const std::string display = standardInput ? "standard input" : options.file;
+  host::FileSource source;
+  host::DocumentFailure failure;
+  const bool ok = source.open(options.file, standardInput)
+                      ? host::readSource(source, fonts, handlers, failure)
+                      : (failure = source.failure(), false);
+  const std::string error = ok ? std::string() : failure.describe(display);
+  if (json)
+    json->end(ok ? nullptr : &error);
+  int errorNumber = 0;
+  if (!out.endOutput(errorNumber)) {
+    out.error("standard output: " + std::generic_category().message(errorNumber));
+    return kExitFailed;
   }
   if (!ok) {
-    reportError(shownName(error));
-    return 1;
+    out.error(error);
+    return kExitFailed;
   }
-  return 0;
+  return kExitOk;
 }
 
 } // namespace
@@ -124,7 +153,7 @@ void addDumpCommand(CLI::App &app) {
                  "Start each line with the token's byte offset in its section");
   dump->callback([options] {
     const int status = runDump(*options);
-    if (status != 0)
+    if (status != kExitOk)
       throw CLI::RuntimeError(status);
   });
 }

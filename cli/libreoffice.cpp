@@ -130,115 +130,108 @@ std::string resultPath(const std::string &outputs, const std::string &document,
   return (fs::path(outputs) / fs::path(document).stem()).string() + "." + format;
 }
 
-OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std::string &format,
-                         const std::vector<std::string> &documents, const std::string &outputs,
-                         std::chrono::seconds limit, const std::function<void(std::size_t)> &done) {
-  OfficeRun run;
-  run.converted.assign(documents.size(), false);
-  const std::string soffice = findSoffice();
-  if (soffice.empty()) {
-    run.account = "LibreOffice's soffice is not on PATH (Debian: apt-get install "
-                  "libreoffice-writer-nogui)";
-    return run;
+namespace {
+
+// The child of a run: it waits, in a process group of its own, until the
+// tool has recorded that group where a signal's handler and the guard find
+// it; only then does it become LibreOffice. Should the tool end before
+// that, the child finds the pipe closed and ends without starting
+// anything, so no LibreOffice can outlive the tool however a signal falls.
+// Only calls that are safe after fork in a program with threads.
+[[noreturn]] void becomeLibreOffice(int gate, int logFd, const char *program, char *const *argv,
+                                    char *const *envp) {
+  // The tool's handlers, which remove the tool's own files, are not this
+  // process's business; a signal its parent ignores stays ignored.
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    struct sigaction action {};
+    if (::sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+      action = {};
+      action.sa_handler = SIG_DFL;
+      ::sigaction(sig, &action, nullptr);
+    }
   }
-  const std::string profile = folder.profile(worker);
-  const fs::path log = fs::path(folder.workerFolder(worker)) / "log";
+  ::setpgid(0, 0);
+  char go = 0;
+  ssize_t n;
+  do
+    n = ::read(gate, &go, 1);
+  while (n < 0 && errno == EINTR);
+  if (n != 1)
+    ::_exit(127);
+  const int in = ::open("/dev/null", O_RDONLY);
+  if (in < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(logFd, STDOUT_FILENO) < 0 ||
+      ::dup2(logFd, STDERR_FILENO) < 0)
+    ::_exit(127);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  ::execve(program, argv, envp);
+  ::_exit(127);
+}
+
+// Starts LibreOffice converting the documents, its output to `log`; its
+// process group is held for a signal's clean-up in `running` and recorded
+// in the folder. The group's id, or -1 with `why`.
+pid_t start(const OfficeFolder &folder, unsigned worker, const std::string &soffice,
+            const std::string &format, const std::vector<std::string> &documents,
+            const std::string &outputs, const fs::path &log, host::SignalCleanup &running,
+            std::string &why) {
   const std::string filter = format == "pdf" ? "pdf:writer_pdf_Export" : "docx:MS Word 2007 XML";
-  std::vector<std::string> args = {soffice,        "-env:UserInstallation=" + profileUrl(profile),
-                                   "--headless",   "--invisible",
-                                   "--norestore",  "--nolockcheck",
-                                   "--nodefault",  "--nologo",
-                                   "--convert-to", filter,
-                                   "--outdir",     outputs};
+  std::vector<std::string> args = {
+      soffice,        "-env:UserInstallation=" + profileUrl(folder.profile(worker)),
+      "--headless",   "--invisible",
+      "--norestore",  "--nolockcheck",
+      "--nodefault",  "--nologo",
+      "--convert-to", filter,
+      "--outdir",     outputs};
   args.insert(args.end(), documents.begin(), documents.end());
   std::vector<char *> argv = pointers(args);
   std::vector<std::string> env = environment(folder.temporaries());
   std::vector<char *> envp = pointers(env);
 
-  // The child waits, in a process group of its own, until the tool has
-  // recorded that group where a signal's handler and the guard find it;
-  // only then does it become LibreOffice. Should the tool end before that,
-  // the child finds the pipe closed and ends without starting anything, so
-  // no LibreOffice can outlive the tool however a signal falls.
   const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   int gate[2] = {-1, -1};
   if (logFd < 0 || ::pipe2(gate, O_CLOEXEC) != 0) {
-    run.account = std::string("cannot start LibreOffice: ") + std::strerror(errno);
+    why = std::string("cannot start LibreOffice: ") + std::strerror(errno);
     if (logFd >= 0)
       ::close(logFd);
-    return run;
+    return -1;
   }
   const pid_t pid = ::fork();
   if (pid == 0) {
-    // Only calls that are safe after fork in a program with threads. The
-    // tool's handlers, which remove the tool's own files, are not this
-    // process's business; a signal its parent ignores stays ignored.
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-      struct sigaction action {};
-      if (::sigaction(sig, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
-        action = {};
-        action.sa_handler = SIG_DFL;
-        ::sigaction(sig, &action, nullptr);
-      }
-    }
-    ::setpgid(0, 0);
     ::close(gate[1]);
-    char go = 0;
-    ssize_t n;
-    do
-      n = ::read(gate[0], &go, 1);
-    while (n < 0 && errno == EINTR);
-    if (n != 1)
-      ::_exit(127);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (in < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(logFd, STDOUT_FILENO) < 0 ||
-        ::dup2(logFd, STDERR_FILENO) < 0)
-      ::_exit(127);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(soffice.c_str(), argv.data(), envp.data());
-    ::_exit(127);
+    becomeLibreOffice(gate[0], logFd, soffice.c_str(), argv.data(), envp.data());
   }
   ::close(gate[0]);
   ::close(logFd);
   if (pid < 0) {
-    run.account = std::string("cannot run ") + soffice + ": " + std::strerror(errno);
+    why = std::string("cannot run ") + soffice + ": " + std::strerror(errno);
     ::close(gate[1]);
-    return run;
+    return -1;
   }
   // Both sides set the group, so that it exists before it is recorded.
   ::setpgid(pid, pid);
   // Killed with the tool: in a group of its own, Ctrl-C does not reach it.
-  SignalCleanup running;
   running.holdGroup(pid);
   folder.started(pid);
   const char go = 1;
   const bool released = ::write(gate[1], &go, 1) == 1;
   ::close(gate[1]);
-  if (!released) {
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    folder.ended(pid);
-    run.account = std::string("cannot start LibreOffice: ") + std::strerror(errno);
-    return run;
-  }
+  if (released)
+    return pid;
+  ::kill(-pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  folder.ended(pid);
+  why = std::string("cannot start LibreOffice: ") + std::strerror(errno);
+  return -1;
+}
 
-  std::size_t next = 0; // the first document whose result has not begun
-  auto last = std::chrono::steady_clock::now();
-  const auto look = [&] {
-    for (std::size_t k = next; k < documents.size(); ++k) {
-      std::error_code ec;
-      if (fs::exists(resultPath(outputs, documents[k], format), ec)) {
-        for (; next <= k; ++next)
-          if (done)
-            done(next);
-        last = std::chrono::steady_clock::now();
-      }
-    }
-  };
+// Watches a run until it ends, calling `look` every few polls, and kills
+// it when `lastDone` (which `look` moves on) is more than `limit` ago. Its
+// exit status, and whether it hung.
+int watch(pid_t pid, std::chrono::seconds limit, const std::function<void()> &look,
+          const std::chrono::steady_clock::time_point &lastDone, bool &hung) {
   siginfo_t info{};
-  bool hung = false;
   int polls = 0;
   for (;;) {
     // Seen to end, not yet reaped: its group cannot be another's yet.
@@ -248,7 +241,7 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
       break;
     if (++polls % kLooks == 0)
       look();
-    if (std::chrono::steady_clock::now() - last > limit) {
+    if (std::chrono::steady_clock::now() - lastDone > limit) {
       hung = true;
       ::kill(-pid, SIGKILL);
     }
@@ -260,21 +253,12 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  running.release();
-  folder.ended(pid);
-  removeOfficeSockets(profile);
-  look();
+  return status;
+}
 
-  // A run that ended by itself finished what it wrote; one that was
-  // killed or crashed may have left its last result cut short.
-  const bool finished = !hung && WIFEXITED(status);
-  for (std::size_t k = 0; k < documents.size(); ++k) {
-    const std::string result = resultPath(outputs, documents[k], format);
-    std::error_code ec;
-    run.converted[k] = finished ? fs::is_regular_file(result, ec) && fs::file_size(result, ec) > 0
-                                : whole(result, format);
-  }
-  const std::string why = account(log);
+// How a run that has been reaped ended, and what to say of it.
+void judge(OfficeRun &run, int status, bool hung, const std::string &soffice,
+           const std::string &format, std::chrono::seconds limit, const std::string &why) {
   if (hung) {
     run.end = OfficeRun::End::Hung;
     run.account =
@@ -291,6 +275,58 @@ OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std:
     run.account = "LibreOffice could not convert the document to " + format + " (exit status " +
                   std::to_string(WEXITSTATUS(status)) + ")" + (why.empty() ? "" : ": " + why);
   }
+}
+
+} // namespace
+
+OfficeRun runLibreOffice(const OfficeFolder &folder, unsigned worker, const std::string &format,
+                         const std::vector<std::string> &documents, const std::string &outputs,
+                         std::chrono::seconds limit, const std::function<void(std::size_t)> &done) {
+  OfficeRun run;
+  run.converted.assign(documents.size(), false);
+  const std::string soffice = findSoffice();
+  if (soffice.empty()) {
+    run.account = "LibreOffice's soffice is not on PATH (Debian: apt-get install "
+                  "libreoffice-writer-nogui)";
+    return run;
+  }
+  const fs::path log = fs::path(folder.workerFolder(worker)) / "log";
+  host::SignalCleanup running;
+  const pid_t pid =
+      start(folder, worker, soffice, format, documents, outputs, log, running, run.account);
+  if (pid < 0)
+    return run;
+
+  std::size_t next = 0; // the first document whose result has not begun
+  auto lastDone = std::chrono::steady_clock::now();
+  const auto look = [&] {
+    for (std::size_t k = next; k < documents.size(); ++k) {
+      std::error_code ec;
+      if (fs::exists(resultPath(outputs, documents[k], format), ec)) {
+        for (; next <= k; ++next)
+          if (done)
+            done(next);
+        lastDone = std::chrono::steady_clock::now();
+      }
+    }
+  };
+  bool hung = false;
+  const int status = watch(pid, limit, look, lastDone, hung);
+  running.release();
+  folder.ended(pid);
+  removeOfficeSockets(folder.profile(worker));
+  look();
+
+  // A run that ended by itself finished what it wrote; one that was
+  // killed or crashed may have left its last result cut short.
+  const bool finished = !hung && WIFEXITED(status);
+  for (std::size_t k = 0; k < documents.size(); ++k) {
+    const std::string result = resultPath(outputs, documents[k], format);
+    std::error_code ec;
+    run.converted[k] = finished ? fs::is_regular_file(result, ec) && fs::file_size(result, ec) > 0
+                                : whole(result, format);
+  }
+  judge(run, status, hung, soffice, format, limit, account(log));
   return run;
 }
 

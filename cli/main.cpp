@@ -1,8 +1,6 @@
 // xyw: reads XyWrite 4 documents through the reader library.
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,7 +11,7 @@
 #include "commands.h"
 #include "convert_batch.h"
 #include "exit_status.h"
-#include "shown_names.h"
+#include "reporter.h"
 #include "signal_cleanup.h"
 
 namespace {
@@ -34,27 +32,14 @@ const char kExamples[] = R"(Examples:
 Each command has its own help: xyw text --help.)";
 
 // The options that every conversion command shares, as the text command
-// has them, so that the top help (and the manual page made from it) lists
-// them too.
+// lists them, so that the top help (and the manual page made from it)
+// lists them too.
 std::string conversionOptions(const CLI::App &text) {
-  std::string out = "Options of text, html, odt, epub, docx and pdf:\n";
-  for (const CLI::Option *option : text.get_options()) {
-    if (option->get_name() == "--help" || option->get_name() == "FILE" ||
-        option->get_name() == "--placeholders")
-      continue;
-    std::string name = option->get_name(false, true);
-    if (!option->get_type_name().empty()) // flags have none
-      name += " " + option->get_type_name();
-    char line[64];
-    std::snprintf(line, sizeof line, "  %-24s", name.c_str());
-    out += line;
-    if (name.size() > 24)
-      out += "\n" + std::string(27, ' ');
-    else
-      out += " ";
-    out += option->get_description() + "\n";
-  }
-  return out;
+  const std::vector<const CLI::Option *> shared = text.get_options(
+      [](const CLI::Option *option) { return option->get_group() == xyw::cli::kSharedOptions; });
+  // The group as the commands' own help lays it out, but for the blank
+  // line it begins with.
+  return CLI::Formatter().make_group(xyw::cli::kSharedOptions, false, shared).substr(1);
 }
 
 // CLI11's messages begin with a capital; ours do not.
@@ -99,15 +84,14 @@ int usageError(const CLI::App &app, const std::string &line) {
   std::string command = "xyw";
   for (const CLI::App *sub : app.get_subcommands())
     command += " " + sub->get_name();
-  std::fprintf(stderr, "xyw: %s (see %s --help)\n", xyw::cli::shownName(line).c_str(),
-               command.c_str());
+  xyw::cli::Reporter().error(line + " (see " + command + " --help)");
   return xyw::cli::kExitUsage;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  xyw::cli::cleanUpOnSignal();
+  xyw::host::cleanUpOnSignal();
   // Named here, not after argv[0], so that the usage line (and the manual
   // page made from the help) says "xyw" wherever the program lies.
   CLI::App app{kDescription, "xyw"};
@@ -115,9 +99,7 @@ int main(int argc, char **argv) {
   app.require_subcommand(1);
   // One line per subcommand; each is defined in its own file.
   xyw::cli::addDumpCommand(app);
-  xyw::cli::addTextCommand(app);
-  xyw::cli::addHtmlCommand(app);
-  xyw::cli::addDocumentCommands(app);
+  xyw::cli::addConversionCommands(app);
   xyw::cli::addProbeCommand(app);
   // Set after the subcommands, which would take it over otherwise.
   const CLI::App *text = app.get_subcommand("text");
@@ -132,17 +114,16 @@ int main(int argc, char **argv) {
   std::string names;
   for (const CLI::App *sub : app.get_subcommands([](CLI::App *) { return true; }))
     names += (names.empty() ? "" : ", ") + sub->get_name();
+  xyw::cli::Reporter report;
   if (argc < 2) {
-    std::fprintf(stderr, "xyw: a command is required (the commands are %s; see xyw --help)\n",
-                 names.c_str());
+    report.error("a command is required (the commands are " + names + "; see xyw --help)");
     return xyw::cli::kExitUsage;
   }
   int first = 1;
   for (; first < argc && argv[first][0] == '-' && argv[first][1] != '\0'; ++first) {
     const std::string_view option = argv[first];
     if (option != "-h" && option != "--help" && option != "--version") {
-      std::fprintf(stderr, "xyw: unknown option %s (see xyw --help)\n",
-                   xyw::cli::shownName(option).c_str());
+      report.error("unknown option " + std::string(option) + " (see xyw --help)");
       return xyw::cli::kExitUsage;
     }
   }
@@ -151,8 +132,8 @@ int main(int argc, char **argv) {
     for (const CLI::App *sub : app.get_subcommands([](CLI::App *) { return true; }))
       known = known || sub->check_name(argv[first]);
     if (!known) {
-      std::fprintf(stderr, "xyw: %s: no such command (the commands are %s; see xyw --help)\n",
-                   xyw::cli::shownName(argv[first]).c_str(), names.c_str());
+      report.error(std::string(argv[first]) + ": no such command (the commands are " + names +
+                   "; see xyw --help)");
       return xyw::cli::kExitUsage;
     }
   }

@@ -105,7 +105,7 @@ void Manifest::add(const ManifestEntry &entry) {
   if (fd_ < 0 || writeError_ != 0)
     return;
   // The line is written whole or not at all when a signal ends the tool.
-  const WholeWrite whole;
+  const host::WholeWrite whole;
   for (std::size_t done = 0; done < text.size();) {
     const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR)

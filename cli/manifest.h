@@ -48,7 +48,6 @@ public:
   // What open() would say, as far as can be told without opening (a dry
   // run): the file or its folder refuses writing.
   static bool check(const std::string &path, std::string &error);
-  bool active() const { return fd_ >= 0; }
   // Writes the entry's line at once, in one write.
   void add(const ManifestEntry &entry);
   // False when a write failed; `error` then names the path and the cause.

@@ -16,8 +16,9 @@ commands=$("$xyw" --help | awk '
 [ -n "$commands" ] || { echo "manpage.sh: $xyw --help lists no subcommands" >&2; exit 1; }
 
 # One subcommand's help in roff: its description, usage, arguments and
-# options (CLI11's layout: an entry at column 3, its text after two spaces
-# or on the lines below, at column 31); the help option and the footer
+# options, its own and those every conversion shares (CLI11's layout: an
+# entry at column 3, its text after two spaces or on the lines below, at
+# column 31); the help option and the footer
 # (exit status, examples), said once for all, are left out, but for the
 # rule by which probe tells files apart.
 roff() {
@@ -38,8 +39,8 @@ roff() {
     }
     NR == 1 { print ".PP"; print text($0); next }
     /^Usage: / { print ".PP"; print "\\fB" text(substr($0, 8)) "\\fR"; next }
-    /^[A-Z][A-Za-z ]*:$/ {
-      flush(); keep = ($0 == "Positionals:" || $0 == "Options:")
+    /^[A-Z][A-Za-z ,]*:$/ {
+      flush(); keep = ($0 == "Positionals:" || $0 ~ /^Options( of .*)?:$/)
       # probe states its rule in its footer: a paragraph and its points.
       rule = ($0 == "How a file is told:")
       if (rule) { print ".PP"; print text($0) }

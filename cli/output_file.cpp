@@ -81,7 +81,7 @@ bool OutputFile::decide(const std::string &path, const OutputRules &rules, std::
   const int descriptor = namedDescriptor(path);
   if (descriptor >= 0) {
     if (::fcntl(descriptor, F_GETFD) < 0)
-      return fail("cannot write: " + errnoMessage(errno));
+      return fail("cannot write: " + host::errnoMessage(errno));
     descriptor_ = descriptor;
     special_ = true;
     return true;
@@ -105,7 +105,7 @@ bool OutputFile::decide(const std::string &path, const OutputRules &rules, std::
       return fail("is a special file, not an output of this document; left alone");
     // A device, a FIFO, a socket: written into, never replaced.
     if (::access(target_.c_str(), W_OK) != 0)
-      return fail("cannot write: " + errnoMessage(errno));
+      return fail("cannot write: " + host::errnoMessage(errno));
     special_ = true;
     return true;
   }
@@ -116,7 +116,7 @@ bool OutputFile::decide(const std::string &path, const OutputRules &rules, std::
   if (rules.ownOnly && !isOutputOf(target_, rules.mark))
     return fail("exists and is not an output of this document; left alone");
   if (::access(target_.c_str(), W_OK) != 0)
-    return fail("cannot write: " + errnoMessage(errno));
+    return fail("cannot write: " + host::errnoMessage(errno));
   mode_ = st.st_mode & 07777;
   owner_ = st.st_uid;
   group_ = st.st_gid;
@@ -140,13 +140,13 @@ bool OutputFile::open(const std::string &path, const OutputRules &rules, std::st
     // The same open file the descriptor is: its offset, its O_APPEND.
     fd_ = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
     if (fd_ < 0)
-      return fail("cannot write: " + errnoMessage(errno));
+      return fail("cannot write: " + host::errnoMessage(errno));
     return true;
   }
   if (special_) {
     fd_ = ::open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
-      return fail("cannot write: " + errnoMessage(errno));
+      return fail("cannot write: " + host::errnoMessage(errno));
     return true;
   }
 
@@ -161,7 +161,7 @@ bool OutputFile::open(const std::string &path, const OutputRules &rules, std::st
   leaf += ".XXXXXX";
   fd_ = held_.makeTemporary((dir / leaf).string());
   if (fd_ < 0)
-    return fail("cannot write: " + errnoMessage(errno));
+    return fail("cannot write: " + host::errnoMessage(errno));
   temp_ = held_.path();
   if (replaces_ && (owner_ != ::geteuid() || group_ != ::getegid())) {
     // The replacement keeps the owner where this process may give it.
@@ -175,7 +175,7 @@ bool OutputFile::open(const std::string &path, const OutputRules &rules, std::st
 bool OutputFile::flush() {
   if (errno_ != 0)
     return false;
-  if (!buffer_.empty() && !writeAll(fd_, buffer_.data(), buffer_.size(), errno_))
+  if (!buffer_.empty() && !host::writeAll(fd_, buffer_.data(), buffer_.size(), errno_))
     return false;
   buffer_.clear();
   return true;
@@ -184,16 +184,16 @@ bool OutputFile::flush() {
 bool OutputFile::write(const char *data, std::size_t size) {
   if (errno_ != 0 || fd_ < 0)
     return false;
-  if (buffer_.size() + size > kWriteChunk && !flush())
+  if (buffer_.size() + size > host::kWriteChunk && !flush())
     return false;
-  if (size >= kWriteChunk)
-    return writeAll(fd_, data, size, errno_);
+  if (size >= host::kWriteChunk)
+    return host::writeAll(fd_, data, size, errno_);
   buffer_.append(data, size);
   return true;
 }
 
 std::string OutputFile::writeError() const {
-  return path_ + ": cannot write: " + errnoMessage(errno_ != 0 ? errno_ : EIO);
+  return path_ + ": cannot write: " + host::errnoMessage(errno_ != 0 ? errno_ : EIO);
 }
 
 bool OutputFile::commit(std::string &error) {
@@ -205,7 +205,7 @@ bool OutputFile::commit(std::string &error) {
     const int closed = ::close(fd_);
     fd_ = -1;
     if (closed != 0) {
-      error = path_ + ": cannot write: " + errnoMessage(errno);
+      error = path_ + ": cannot write: " + host::errnoMessage(errno);
       return false;
     }
     return true;
@@ -220,7 +220,7 @@ bool OutputFile::commit(std::string &error) {
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) {
-    error = path_ + ": cannot write: " + errnoMessage(errno);
+    error = path_ + ": cannot write: " + host::errnoMessage(errno);
     return false;
   }
   // Into place only if nothing took the name meanwhile, unless the file
@@ -231,10 +231,10 @@ bool OutputFile::commit(std::string &error) {
   if (renamed != 0) {
     const int err = errno;
     // The temporary may have been taken away by a signal's clean-up.
-    waitIfEnding();
+    host::waitIfEnding();
     existed_ = err == EEXIST && rules_.noClobber;
     if (err != EEXIST)
-      error = path_ + ": cannot write: " + errnoMessage(err);
+      error = path_ + ": cannot write: " + host::errnoMessage(err);
     else if (rules_.noClobber)
       error = path_ + ": exists; left alone (--no-clobber)";
     else

@@ -68,10 +68,10 @@ private:
   bool decide(const std::string &path, const OutputRules &rules, std::string &error);
   bool flush();
 
-  std::string path_;   // as given, for messages
-  std::string target_; // the file replaced: path_ with its links followed
-  std::string temp_;   // the temporary beside target_, while it exists
-  SignalCleanup held_; // temp_, while it exists
+  std::string path_;         // as given, for messages
+  std::string target_;       // the file replaced: path_ with its links followed
+  std::string temp_;         // the temporary beside target_, while it exists
+  host::SignalCleanup held_; // temp_, while it exists
   int fd_ = -1;
   int descriptor_ = -1; // the tool's own descriptor the path names
   OutputRules rules_;

@@ -1,16 +1,17 @@
 // xyw probe: what each file is, told from its first bytes.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "batch_inputs.h"
 #include "commands.h"
 #include "content_check.h"
+#include "document_source.h"
 #include "exit_status.h"
+#include "reporter.h"
 #include "shown_names.h"
 
 namespace xyw::cli {
@@ -24,9 +25,34 @@ struct ProbeOptions {
   bool json = false;
 };
 
+// One file's line: what it is, how sure that is, and why.
+std::string probeLine(const Input &in, const host::ContentCheck &check, bool json) {
+  if (json) {
+    nlohmann::ordered_json j{{"file", shownName(in.display)}};
+    if (const std::string bytes = nameBytes(in.display); !bytes.empty())
+      j["file_base64"] = bytes;
+    j.update({{"document", check.document()},
+              {"kind", host::contentKindName(check.kind)},
+              {"confidence", host::confidenceName(check.confidence)},
+              {"reason", check.reason},
+              {"commands", check.knownCommands},
+              {"unknown_commands", check.unknownCommands},
+              {"end_mark", check.endMark}});
+    return j.dump();
+  }
+  // What a conversion does with it: an empty file is converted only when
+  // named.
+  const char *fate = !check.document()                        ? " (not converted)"
+                     : check.kind == host::ContentKind::Empty ? " (converted only when named)"
+                                                              : "";
+  return shownName(in.display) + ": " + host::contentKindName(check.kind) + fate + ", " +
+         host::confidenceName(check.confidence) + " confidence: " + check.reason;
+}
+
 int runProbe(const ProbeOptions &options) {
+  Reporter report;
   if (const std::string twice = streamNamedTwice(options.files); !twice.empty()) {
-    std::fprintf(stderr, "xyw: %s\n", twice.c_str());
+    report.error(twice);
     return kExitUsage;
   }
   InputSelection selection;
@@ -36,48 +62,25 @@ int runProbe(const ProbeOptions &options) {
   int status = kExitOk;
   for (const PassedOver &p : found.passedOver)
     if (p.failed) {
-      std::fprintf(stderr, "xyw: %s\n", shownName(p.path + ": " + p.reason).c_str());
+      report.error(p.path + ": " + p.reason);
       status = kExitFailed;
     }
   for (const Input &in : found.inputs) {
-    std::string head, error;
-    bool whole = false;
+    host::Sample sample;
+    host::DocumentFailure failure;
+    int ignored = 0;
     if (in.standardInput) {
-      head.resize(host::kContentSampleSize + 1);
-      const std::size_t n = std::fread(head.data(), 1, head.size(), stdin);
-      whole = n <= host::kContentSampleSize;
-      head.resize(std::min(n, host::kContentSampleSize));
-    } else if (!readSample(in.path, head, whole, error)) {
-      std::fprintf(stderr, "xyw: %s\n", shownName(error).c_str());
+      host::readSample(stdin, sample, ignored);
+    } else if (!host::readSample(in.path, sample, failure)) {
+      report.error(failure.describe(in.path));
       status = kExitFailed;
       continue;
     }
-    const host::ContentCheck check = host::checkContent(head, whole);
-    // What a conversion does with it: an empty file is converted only when
-    // named.
-    const char *fate = !check.document()                        ? " (not converted)"
-                       : check.kind == host::ContentKind::Empty ? " (converted only when named)"
-                                                                : "";
-    if (options.json) {
-      nlohmann::ordered_json j{{"file", shownName(in.display)}};
-      if (const std::string bytes = nameBytes(in.display); !bytes.empty())
-        j["file_base64"] = bytes;
-      j.update({{"document", check.document()},
-                {"kind", host::contentKindName(check.kind)},
-                {"confidence", host::confidenceName(check.confidence)},
-                {"reason", check.reason},
-                {"commands", check.knownCommands},
-                {"unknown_commands", check.unknownCommands},
-                {"end_mark", check.endMark}});
-      std::printf("%s\n", j.dump().c_str());
-    } else {
-      std::printf("%s: %s%s, %s confidence: %s\n", shownName(in.display).c_str(),
-                  host::contentKindName(check.kind), fate, host::confidenceName(check.confidence),
-                  check.reason.c_str());
-    }
+    report.print(probeLine(in, host::checkContent(sample.head, sample.whole), options.json) + "\n");
   }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "xyw: standard output: %s\n", std::strerror(errno));
+  int errorNumber = 0;
+  if (!report.endOutput(errorNumber)) {
+    report.error("standard output: " + std::generic_category().message(errorNumber));
     return kExitFailed;
   }
   return status;

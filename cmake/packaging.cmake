@@ -71,7 +71,7 @@ and the pkg-config file of xywreader.")
 
   set(CPACK_DEBIAN_TOOL_PACKAGE_NAME xyw)
   set(CPACK_DEBIAN_TOOL_PACKAGE_SECTION text)
-  if(TARGET xyw_packages)
+  if(TARGET xywrevenge_static)
     # docx and pdf run LibreOffice's converter.
     set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "libreoffice-writer-nogui | libreoffice-writer")
     set(CPACK_DEBIAN_TOOL_DESCRIPTION "Converts and inspects XyWrite 4 documents

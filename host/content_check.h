@@ -30,6 +30,8 @@
 #include <string>
 #include <string_view>
 
+#include "file_signature.h"
+
 namespace xyw::host {
 
 // How sure the check is that the bytes are a document, in the steps the
@@ -39,19 +41,6 @@ enum class Confidence : std::uint8_t {
   Weak,     // text the reader can read, with nothing that marks it as XyWrite
   Good,     // XyWrite's marks, but mixed with doubtful bytes
   Excellent // embedded commands with known mnemonics, clean text
-};
-
-enum class ContentKind : std::uint8_t {
-  Document,      // embedded commands: a XyWrite document
-  Text,          // plain text without commands (a document without formatting, or any text file)
-  Empty,         // no bytes before the end of the text (a document only when nothing follows)
-  Program,       // an executable: DOS/Windows MZ, ELF, Mach-O, a Java class
-  Script,        // text that is a program: "#!" line, DOS batch, BASIC
-  Archive,       // zip, gzip, bzip2, xz, 7z, RAR, LHA, ARC, tar
-  Image,         // PNG, GIF, JPEG, BMP, TIFF, PCX
-  Spreadsheet,   // Lotus 1-2-3, Quattro Pro, dBASE
-  OtherDocument, // PDF, PostScript, RTF, WordPerfect, Word (DOS or OLE), HTML/XML
-  Binary         // none of those, but not text: NUL and control bytes
 };
 
 struct ContentCheck {

@@ -1,6 +1,16 @@
 #include "failure_text.h"
 
+#include <system_error>
+
 namespace xyw::host {
+
+namespace {
+
+using Cause = DocumentFailure::Cause;
+
+std::string message(int errorNumber) { return std::generic_category().message(errorNumber); }
+
+} // namespace
 
 std::string sectionName(const Section &section) {
   if (section.kind == Section::Kind::Main)
@@ -43,6 +53,68 @@ std::string failureText(const StreamReading &reading, std::string_view streamErr
     s += streamError;
   }
   return s;
+}
+
+std::string DocumentFailure::text() const {
+  switch (cause) {
+  case Cause::None:
+    return {};
+  case Cause::Missing:
+    return "no such file";
+  case Cause::Inaccessible:
+    return message(errorNumber);
+  case Cause::Directory:
+    return "is a directory, not a document";
+  case Cause::CannotOpen:
+    return "cannot open: " + message(errorNumber);
+  case Cause::CannotCopy:
+    return "cannot make a temporary copy: " + message(errorNumber);
+  case Cause::ReadError:
+    return "read error: " + message(errorNumber);
+  case Cause::TooLarge:
+    return "too large for the reader (" + std::string(sizeKnown ? "" : "more than ") +
+           std::to_string(size) + " bytes)";
+  case Cause::StreamFailed:
+    return readError;
+  case Cause::NoContext:
+    return "out of memory: the reader could not allocate its context";
+  default:
+    return failureText(reading, readError);
+  }
+}
+
+std::string DocumentFailure::describe(const std::string &path) const {
+  return path + ": " + text();
+}
+
+std::string DocumentFailure::kind() const {
+  switch (cause) {
+  case Cause::TooLarge:
+    return "too large";
+  case Cause::StreamFailed:
+    return "stream failed";
+  case Cause::NoContext:
+    return "no context";
+  case Cause::Unopened:
+    return "unopened";
+  case Cause::Overrun:
+    return "overrun";
+  case Cause::Malformed:
+    return "malformed token";
+  case Cause::NoEnd:
+    return "no end";
+  case Cause::Failed:
+    return reading.failure.known ? reading.failure.what : "failed";
+  default:
+    return "failed";
+  }
+}
+
+std::string cutLine(std::string_view cause) {
+  std::string line = "=== xyw: the document could not be read past this point: ";
+  line += cause;
+  line += " ===";
+  return line;
 }
 
 } // namespace xyw::host

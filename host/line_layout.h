@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::host {
 

@@ -30,7 +30,7 @@
 #include <span>
 #include <type_traits>
 
-#include "token_decoder.h"
+#include "token_model.h"
 #include "xywreader/token_wire.h"
 
 namespace xyw::host::layout {
@@ -158,10 +158,10 @@ template <typename V, Of<token::Columns> T> void walk(V &v, T &t) {
           [](auto &e, auto &measure) { e.field(measure, {.label = ""}); });
   // Shown with the two half gutters side by side.
   v.field(t.firstHalfGutter, {.key = "firstHalfGutter", .label = " gutter=", .rank = 1});
-  v.field(t.etValue, {.key = "ET", .label = " ET=", .rank = 3});
+  v.field(t.etSpacing, {.key = "ET", .label = " ET=", .rank = 3});
   v.field(t.secondHalfGutter, {.key = "secondHalfGutter", .label = "+", .rank = 2});
-  v.field(t.eeValue, {.key = "EE", .label = " EE=", .rank = 4});
-  v.field(t.ctValue, {.key = "CT", .label = " CT=", .rank = 5});
+  v.field(t.eeSpacing, {.key = "EE", .label = " EE=", .rank = 4});
+  v.field(t.lead, {.key = "CT", .label = " CT=", .rank = 5});
   v.field(t.tableFlag, {.key = "tableFlag", .label = " table=", .rank = 6});
 }
 

@@ -5,8 +5,8 @@
 
 #include "descriptor.h"
 #include "names.h"
-#include "uno_input_stream.h"
-#include "xywreader/revenge.h"
+#include "parse.h"
+#include "uno_source.h"
 
 namespace xyw::office {
 
@@ -23,12 +23,12 @@ OUString Detection::detect(css::uno::Sequence<css::beans::PropertyValue> &descri
     return OUString();
   bool found = false;
   {
-    UnoInputStream stream(input);
-    if (!stream.error().empty())
+    UnoSource source(input);
+    if (!source.streamError().empty())
       return OUString();
-    const revenge::Detection d = revenge::detect(stream);
-    stream.rewind();
-    found = stream.error().empty() && d.confidence >= revenge::Confidence::Good;
+    const revenge::Detection d = revenge::detect(source);
+    source.rewind();
+    found = source.streamError().empty() && d.confidence >= revenge::Confidence::Good;
   }
   if (!found)
     return OUString();

@@ -17,10 +17,10 @@
 #include "descriptor.h"
 #include "filter_options.h"
 #include "flat_odf.h"
-#include "graphic_finder.h"
+#include "graphic_loader.h"
 #include "names.h"
-#include "uno_input_stream.h"
-#include "xywreader/revenge.h"
+#include "parse.h"
+#include "uno_source.h"
 
 namespace xyw::office {
 
@@ -49,31 +49,6 @@ std::string localPath(const OUString &url) {
 void report(const OUString &url, const std::string &why) {
   const std::string where = url.isEmpty() ? "the document" : utf8(url);
   std::fprintf(stderr, "xywreader: %s: %s\n", where.c_str(), why.c_str());
-}
-
-// The document of which nothing could be read: one page with the bold
-// paragraph that a document read in part ends with.
-void writeCutOnly(librevenge::RVNGTextInterface &out, const std::string &message) {
-  librevenge::RVNGPropertyList none;
-  out.setDocumentMetaData(none);
-  out.startDocument(none);
-  librevenge::RVNGPropertyList page;
-  page.insert("fo:page-width", 8.5, librevenge::RVNG_INCH);
-  page.insert("fo:page-height", 11.0, librevenge::RVNG_INCH);
-  for (const char *margin :
-       {"fo:margin-left", "fo:margin-right", "fo:margin-top", "fo:margin-bottom"})
-    page.insert(margin, 1.0, librevenge::RVNG_INCH);
-  out.openPageSpan(page);
-  out.openParagraph(none);
-  librevenge::RVNGPropertyList bold;
-  bold.insert("fo:font-weight", "bold");
-  out.openSpan(bold);
-  out.insertText(librevenge::RVNGString(
-      ("=== xyw: the document could not be read past this point: " + message + " ===").c_str()));
-  out.closeSpan();
-  out.closeParagraph();
-  out.closePageSpan();
-  out.endDocument();
 }
 
 // The reader's percentage as LibreOffice's progress bar, which ends when
@@ -156,18 +131,14 @@ sal_Bool ImportFilter::filter(const css::uno::Sequence<css::beans::PropertyValue
     FlatOdf flat;
     OdtGenerator generator;
     generator.addDocumentHandler(&flat, ODF_FLAT_XML);
-    UnoInputStream stream(input);
-    const revenge::ParseResult result = revenge::parse(stream, generator, options);
-    // The reading's account says where, a failing stream's what happened,
-    // worded as xyw words them.
-    const std::string why =
-        result.message + (stream.error().empty() ? "" : ": " + stream.error());
+    // Whatever went wrong, what was read is salvaged (a document of which
+    // nothing could be read is the cut alone, saying why, worded as xyw
+    // words it); only memory that ran out leaves nothing to show.
+    UnoSource document(input);
+    const revenge::ParseResult result = revenge::parse(document, generator, options);
     if (!result && !result.salvaged) {
-      if (result.status == revenge::ParseStatus::NoMemory) {
-        report(url, why);
-        return false;
-      }
-      writeCutOnly(generator, why);
+      report(url, result.message);
+      return false;
     }
     if (!flat.ended()) {
       report(url, "the document was not ended");
@@ -191,7 +162,7 @@ sal_Bool ImportFilter::filter(const css::uno::Sequence<css::beans::PropertyValue
     source.sSystemId = url;
     importer->parseStream(source);
     if (!result)
-      report(url, "read as far as it could be: " + why);
+      report(url, "read as far as it could be: " + result.message);
     return true;
   } catch (const css::uno::Exception &e) {
     report(url, "the import failed: " + utf8(e.Message));

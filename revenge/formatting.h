@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "encodings.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::revenge::detail {
 

@@ -29,10 +29,8 @@ std::uint32_t InputStreamAdapter::readBytes(void *buffer, std::uint32_t count) {
   if (position_ >= size_ || count == 0)
     return 0;
   if (input_.tell() != static_cast<long>(position_) &&
-      input_.seek(static_cast<long>(position_), RVNG_SEEK_SET) != 0) {
-    error_ = "the document cannot be positioned";
+      input_.seek(static_cast<long>(position_), RVNG_SEEK_SET) != 0)
     return 0;
-  }
   std::uint32_t done = 0;
   auto *out = static_cast<unsigned char *>(buffer);
   while (done < count && position_ < size_) {
@@ -45,10 +43,8 @@ std::uint32_t InputStreamAdapter::readBytes(void *buffer, std::uint32_t count) {
     position_ += got;
   }
   // The input ended before its measured end: the document cannot be read.
-  if (done < count && position_ < size_) {
-    error_ = "the document could not be read";
+  if (done < count && position_ < size_)
     return 0;
-  }
   return done;
 }
 

@@ -32,7 +32,6 @@ public:
   void openPageSpan(const librevenge::RVNGPropertyList &properties, double pageWidthTwips,
                     double textWidthTwips);
   void closePageSpan();
-  bool pageSpanOpen() const { return pageSpan_; }
 
   // Headers and footers: inside an open page span, before its body. One
   // holds a paragraph at least (an empty one in this formatting), as a
@@ -75,9 +74,6 @@ public:
   void nextCell();
   void closeTable();
   bool tableOpen() const { return !texts_.empty() && texts_.back().table; }
-
-  // Whether the current text is the body (not a header, footer or note).
-  bool inBody() const { return texts_.size() == 1; }
 
 private:
   struct Text {

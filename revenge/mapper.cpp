@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "failure_text.h"
 #include "formatting.h"
 #include "listener.h"
 #include "notes.h"
@@ -218,8 +219,7 @@ private:
     CharacterFormat c = body.format.characters;
     c.bold = true;
     c.italic = c.underline = c.doubleUnderline = c.superscript = false;
-    listener_.insertText(
-        "=== xyw: the document could not be read past this point: " + doc_.cut + " ===", p, c);
+    listener_.insertText(host::cutLine(doc_.cut), p, c);
     listener_.endParagraph(p, c);
   }
 

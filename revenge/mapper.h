@@ -10,8 +10,8 @@
 #include <librevenge/librevenge.h>
 
 #include "reading.h"
-#include "token_decoder.h"
 #include "token_list.h"
+#include "token_model.h"
 #include "xywreader/revenge.h"
 
 namespace xyw::revenge::detail {

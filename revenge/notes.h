@@ -1,9 +1,6 @@
-// Where the footnotes are in a main text's tokens. The reader writes each
-// note's mark where the note stands (Attribute 0x8010, Text with its
-// number, Attribute 0x10) and the notes themselves after the text, as a
-// note section: ParaEnd, ParaEnd, a Text of twenty "-", then for each note
-// a ParaEnd, its format (ParaIndent, ParaSpacing, LineSpacing, TabStops,
-// Font), Text with its number, Text ".", ParaEnd, and its text. A note
+// Where the footnotes are in a main text's tokens: the note section as
+// host/note_section.h recognises it (the text before it, then each note's
+// format and text), as positions in the text's list of tokens. A note
 // whose text is empty has its ParaEnd alone.
 #pragma once
 
@@ -12,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "token_decoder.h"
 #include "token_list.h"
+#include "token_model.h"
 
 namespace xyw::revenge::detail {
 
@@ -28,11 +25,8 @@ struct NoteLayout {
   std::map<std::uint32_t, NoteText> notes; // by number
 };
 
-// The note section of a main text that holds note marks; without one, the
-// whole text is body and there are no notes.
+// The note section of a main text; without one, the whole text is body and
+// there are no notes.
 NoteLayout findNotes(const TokenList &tokens);
-
-// Whether a note mark starts at tokens[i] (Attribute 0x8010).
-bool markStartsAt(const TokenList &tokens, std::size_t i);
 
 } // namespace xyw::revenge::detail

@@ -328,7 +328,7 @@ RVNGPropertyList sectionProperties(const tk::Columns &c) {
   }
   if (n > 1)
     p.insert("style:columns", columns);
-  p.insert("fo:margin-left", inches(clampTwips(c.ctValue, 0, 4 * kInch)));
+  p.insert("fo:margin-left", inches(clampTwips(c.lead, 0, 4 * kInch)));
   p.insert("fo:margin-right", 0.0);
   p.insert("text:dont-balance-text-columns", false);
   if (c.tableFlag != 0 && n > 1) {

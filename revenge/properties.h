@@ -14,7 +14,7 @@
 
 #include "formatting.h"
 #include "line_layout.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::revenge::detail {
 

@@ -1,7 +1,9 @@
-// The one place where the reader is run: a stream in, decoded tokens out,
-// section by section (the main text with its note section, then each
-// header and footer it announced, in order of their numbers). Everything
-// else of the librevenge interface works on the tokens it hands on.
+// The one place where the librevenge interface runs the reader: a
+// document source in, decoded tokens out, section by section (the main
+// text with its note section, then each header and footer it announced,
+// in order of their numbers), through the host kit's reading of a source
+// (source_reading.h). Everything else of the interface works on the tokens
+// it hands on.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "document_source.h"
 #include "driver.h"
 #include "host_kit.h"
-#include "token_decoder.h"
+#include "token_model.h"
 #include "xywreader/revenge.h"
 
 namespace xyw::revenge::detail {
@@ -34,11 +37,10 @@ struct Reading {
   std::optional<std::uint32_t> offset;
 };
 
-// Runs the reader through the host driver over `stream`
-// (`size` bytes), with the allocator given (the heap when null); the fonts
-// it registers go to `fonts`. Hands on every token decoded, also those
-// before a failure.
-Reading readSections(HostStream *stream, std::uint64_t size, HostServices *memory,
-                     host::FontTable &fonts, const SectionHandlers &handlers);
+// Runs the reader over `source` with the allocator given (the heap when
+// null); the fonts it registers go to `fonts`. Hands on every token
+// decoded, also those before a failure.
+Reading readSections(host::DocumentSource &source, HostServices *memory, host::FontTable &fonts,
+                     const SectionHandlers &handlers);
 
 } // namespace xyw::revenge::detail

@@ -1,5 +1,7 @@
 #include "token_list.h"
 
+#include "token_decoder.h"
+
 namespace xyw::revenge::detail {
 
 void TokenList::add(std::size_t offset, std::size_t size) {

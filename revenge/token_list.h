@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::revenge::detail {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "convert_fields.h"
 #include "convert_support.h"
+#include "fields.h"
 #include "support/tokens.h"
 
 namespace {
@@ -262,8 +262,8 @@ TEST(ConvertCli, ALargeDocumentGoesThroughTemporaryFiles) {
   const fs::path in = s / "large.xyw";
   writeFile(in, largeDocument(3u << 19));
   const RecordedDocument recorded = recordDocument(in);
-  xyw::cli::RenderOptions options;
-  ASSERT_TRUE(xyw::cli::parseDate("2024-03-05", options.date));
+  xyw::render::RenderOptions options;
+  ASSERT_TRUE(xyw::render::parseDate("2024-03-05", options.date));
   options.title = "large.xyw";
   options.spoolMemory = std::numeric_limits<std::size_t>::max();
   options.spoolChunk = std::numeric_limits<std::size_t>::max();

@@ -13,8 +13,8 @@
 #include <limits>
 #include <vector>
 
-#include "convert_fields.h"
 #include "convert_support.h"
+#include "fields.h"
 #include "support/tokens.h"
 
 namespace {
@@ -100,8 +100,8 @@ TEST(ConvertGolden, EveryChunkingOfTheTokens) {
   const std::size_t kChunks[] = {1, 9, 64, std::numeric_limits<std::size_t>::max()};
   for (const fs::path &doc : documents(scratch)) {
     const RecordedDocument recorded = recordDocument(doc);
-    xyw::cli::RenderOptions options;
-    ASSERT_TRUE(xyw::cli::parseDate("2024-03-05", options.date));
+    xyw::render::RenderOptions options;
+    ASSERT_TRUE(xyw::render::parseDate("2024-03-05", options.date));
     options.title = doc.filename().string();
     for (const bool spilled : {false, true}) {
       // Spilled: every spool moves to its temporary file at its first

@@ -107,9 +107,10 @@ TEST(ConvertInjection, FontNamesCannotLeaveTheirCssString) {
   EXPECT_NE(html.find("'\\000027\\00003C\\00002Fstyle\\00003E"), std::string::npos) << html;
 }
 
-// A graphic is looked for beside the page only under a name that is a
-// single plain file name: a name that could point anywhere else gets no
-// src or href even when a file of that name is there.
+// A graphic is looked for beside the page under the last part of its name
+// alone (the file name of a DOS path): whatever else a name could point at
+// (a scheme, another folder, a dot file) gets no src or href, even when a
+// file of that whole name is there.
 TEST(ConvertInjection, GraphicNamesArePlainRelativeFiles) {
   XYW_REQUIRE_TOOL();
   ScratchDir scratch;
@@ -132,7 +133,8 @@ TEST(ConvertInjection, GraphicNamesArePlainRelativeFiles) {
       {"../x", "", "", false},
       {"..", "", "", false},
       {"dir/x.png", "dir/x.png", "", false},
-      {"C:\\PIC.PCX", "", "", false},
+      {"C:\\PIC.PCX", "", "PIC.PCX", false}, // the DOS path's file, beside the page
+      {"C:\\ART\\pic.png", "", "PIC.PNG", true},
       {"\\\\server\\x", "", "", false},
       {".hidden", ".hidden", "", false},
   };

@@ -20,7 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "convert_render.h"
+#include "renderer.h"
+#include "source_reading.h"
 #ifndef _WIN32
 #include <fcntl.h>
 #include <pty.h>
@@ -194,20 +195,22 @@ inline ToolRun runOnTerminal(const std::string &args, const fs::path &scratch,
 // A document's tokens as the tool reads them, section by section, and the
 // names of the fonts the reading registered.
 struct RecordedDocument {
-  std::vector<std::pair<cli::Section, std::vector<host::Token>>> sections;
+  std::vector<std::pair<host::Section, std::vector<host::Token>>> sections;
   std::vector<std::string> fonts;
 };
 
 inline RecordedDocument recordDocument(const fs::path &path) {
   RecordedDocument recorded;
   host::FontTable fonts;
-  cli::DocumentHandlers handlers;
-  handlers.beginSection = [&](const cli::Section &s) { recorded.sections.push_back({s, {}}); };
-  handlers.token = [&](const cli::Section &, const host::Token &t) {
+  host::DocumentHandlers handlers;
+  handlers.beginSection = [&](const host::Section &s) { recorded.sections.push_back({s, {}}); };
+  handlers.token = [&](const host::Section &, const host::Token &t) {
     recorded.sections.back().second.push_back(t);
   };
-  std::string error;
-  EXPECT_TRUE(cli::readDocumentFile(path.string(), fonts, handlers, error)) << error;
+  host::FileSource source;
+  host::DocumentFailure failure;
+  EXPECT_TRUE(source.open(path.string()) && host::readSource(source, fonts, handlers, failure))
+      << path << ": " << (failure.failed() ? failure.text() : source.failure().text());
   recorded.fonts = fonts.names();
   return recorded;
 }
@@ -216,10 +219,10 @@ enum class Format { Text, Html };
 
 // Renders recorded tokens, handing them to the renderer `chunk` at a time.
 inline std::string renderRecorded(const RecordedDocument &recorded, Format format,
-                                  std::size_t chunk, const cli::RenderOptions &options) {
-  const std::unique_ptr<cli::Renderer> renderer =
-      format == Format::Html ? cli::makeHtmlRenderer(recorded.fonts, options)
-                             : cli::makeTextRenderer(recorded.fonts, options);
+                                  std::size_t chunk, const render::RenderOptions &options) {
+  const std::unique_ptr<render::Renderer> renderer =
+      format == Format::Html ? render::makeHtmlRenderer(recorded.fonts, options)
+                             : render::makeTextRenderer(recorded.fonts, options);
   for (const auto &[section, tokens] : recorded.sections) {
     renderer->beginSection(section);
     for (std::size_t at = 0; at < tokens.size(); at += chunk)

@@ -3,7 +3,9 @@
 // host saw when the reader gave none.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
+#include <system_error>
 
 #include "failure_text.h"
 #include "support/reading.h"
@@ -115,6 +117,64 @@ TEST(FailureText, WhatTheHostSaw) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(host::failureText(c.reading, c.streamError), c.line);
+  }
+}
+
+// A document that could not be read at all, or not to its end: the line
+// every program gives (xyw's "letter.xyw: ..."), and the cause in a word.
+TEST(FailureText, WhyADocumentWasNotRead) {
+  using Cause = host::DocumentFailure::Cause;
+  const auto failure = [](Cause cause, auto change) {
+    host::DocumentFailure f;
+    f.cause = cause;
+    change(f);
+    return f;
+  };
+  const auto none = [](host::DocumentFailure &) {};
+  const auto message = [](int err) { return std::generic_category().message(err); };
+  const struct {
+    host::DocumentFailure failure;
+    std::string line;
+    std::string kind;
+  } cases[] = {
+      {failure(Cause::Missing, none), "memo.xyw: no such file", "failed"},
+      {failure(Cause::Directory, none), "memo.xyw: is a directory, not a document", "failed"},
+      {failure(Cause::CannotOpen, [](auto &f) { f.errorNumber = EACCES; }),
+       "memo.xyw: cannot open: " + message(EACCES), "failed"},
+      {failure(Cause::CannotCopy, [](auto &f) { f.errorNumber = ENOSPC; }),
+       "memo.xyw: cannot make a temporary copy: " + message(ENOSPC), "failed"},
+      {failure(Cause::ReadError, [](auto &f) { f.errorNumber = EIO; }),
+       "memo.xyw: read error: " + message(EIO), "failed"},
+      {failure(Cause::TooLarge, [](auto &f) { f.size = 3000000000u; }),
+       "memo.xyw: too large for the reader (3000000000 bytes)", "too large"},
+      {failure(Cause::TooLarge,
+               [](auto &f) {
+                 f.size = 2147483647u;
+                 f.sizeKnown = false;
+               }),
+       "memo.xyw: too large for the reader (more than 2147483647 bytes)", "too large"},
+      {failure(Cause::StreamFailed, [](auto &f) { f.readError = "cannot be read: gone"; }),
+       "memo.xyw: cannot be read: gone", "stream failed"},
+      {failure(Cause::NoContext, none),
+       "memo.xyw: out of memory: the reader could not allocate its context", "no context"},
+      {failure(Cause::Failed,
+               [](auto &f) {
+                 f.reading.failure = {true, 5, "unknown unit", 18, "PW"};
+                 f.readError = "the stream's own account";
+               }),
+       "memo.xyw: unknown unit in PW at byte 18 (main text): the stream's own account",
+       "unknown unit"},
+      {failure(Cause::NoEnd,
+               [](auto &f) {
+                 f.reading.capped = true;
+                 f.reading.callCount = 7;
+               }),
+       "memo.xyw: the reader made no end after 7 fill calls, at 0% (main text)", "no end"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(c.failure.describe("memo.xyw"), c.line);
+    EXPECT_EQ(c.failure.kind(), c.kind);
   }
 }
 

@@ -26,10 +26,10 @@ token::Columns twoColumns() {
   token::Columns c;
   c.measures = {4320, -4320};
   c.firstHalfGutter = 180;
-  c.etValue = 1;
+  c.etSpacing = 1;
   c.secondHalfGutter = 180;
-  c.eeValue = 2;
-  c.ctValue = -3;
+  c.eeSpacing = 2;
+  c.lead = -3;
   c.tableFlag = 1;
   return c;
 }

@@ -53,10 +53,10 @@ std::vector<FormCase> cases() {
   token::Columns columns;
   columns.measures = {4320, -2880};
   columns.firstHalfGutter = 11;
-  columns.etValue = 12;
+  columns.etSpacing = 12;
   columns.secondHalfGutter = 13;
-  columns.eeValue = 14;
-  columns.ctValue = -15;
+  columns.eeSpacing = 14;
+  columns.lead = -15;
   columns.tableFlag = 1;
   token::Columns columnsEnd;
   columnsEnd.end = true;

@@ -1,7 +1,7 @@
 // The streams between LibreOffice and the reader: the document's stream as
 // LibreOffice hands it over (positioned or not, giving a few bytes at a
-// time, failing), read as a librevenge stream; the flat document the
-// generator writes and the stream the import parses it from.
+// time, failing), read as a document source of the host kit; the flat
+// document the generator writes and the stream the import parses it from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +17,9 @@
 #include <libodfgen/libodfgen.hxx>
 
 #include "flat_odf.h"
+#include "parse.h"
 #include "support/documents.h"
-#include "uno_input_stream.h"
-#include "xywreader/revenge.h"
+#include "uno_source.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ using css::uno::Reference;
 using css::uno::Sequence;
 using xyw::office::FlatOdf;
 using xyw::office::textStream;
-using xyw::office::UnoInputStream;
+using xyw::office::UnoSource;
 using xyw::test::doc;
 
 // The bytes of a test stream: at most `chunk` a read, and an exception at
@@ -100,16 +100,17 @@ private:
   Source source_;
 };
 
-// Everything the librevenge stream gives from where it stands, `ask` bytes
+// Everything the source's stream gives from where it stands, `ask` bytes
 // a read.
-std::string readAll(librevenge::RVNGInputStream &s, unsigned long ask) {
+std::string readAll(xyw::host::DocumentSource &source, std::uint32_t ask) {
+  HostStream *s = source.stream();
   std::string out;
+  std::string chunk(ask, '\0');
   for (;;) {
-    unsigned long got = 0;
-    const unsigned char *data = s.read(ask, got);
-    if (data == nullptr || got == 0)
+    const std::uint32_t got = s->read(s, chunk.data(), ask);
+    if (got == 0)
       return out;
-    out.append(reinterpret_cast<const char *>(data), got);
+    out.append(chunk.data(), got);
   }
 }
 
@@ -142,103 +143,121 @@ TEST(TextStream, GivesItsTextAsAsked) {
   EXPECT_THROW(in->readBytes(data, 1), css::io::NotConnectedException);
 }
 
-TEST(UnoInputStream, ReadsAPositionedStreamWhereverItIsPut) {
+TEST(UnoSource, ReadsAPositionedStreamWhereverItIsPut) {
   const std::string bytes = bytesOf(100000);
   const Reference<css::io::XInputStream> in = textStream(bytes);
-  UnoInputStream s(in);
-  EXPECT_EQ(s.error(), "");
+  UnoSource s(in);
+  EXPECT_EQ(s.streamError(), "");
+  EXPECT_EQ(s.size(), 100000u);
+  HostStream *h = s.stream();
   EXPECT_EQ(readAll(s, 4096), bytes);
-  EXPECT_TRUE(s.isEnd());
-  EXPECT_EQ(s.tell(), 100000);
+  EXPECT_EQ(h->tell(h), 100000u);
 
   const struct {
-    long offset;
-    librevenge::RVNG_SEEK_TYPE from;
-    int result;
-    long at;
+    std::int32_t offset;
+    std::uint32_t origin; // 0 from the start, 2 from the end
+    std::int32_t result;
+    std::uint32_t at;
   } seeks[] = {
-      {10, librevenge::RVNG_SEEK_SET, 0, 10},           {5, librevenge::RVNG_SEEK_CUR, 0, 15},
-      {-1, librevenge::RVNG_SEEK_END, 0, 99999},        {0, librevenge::RVNG_SEEK_END, 0, 100000},
-      {-1, librevenge::RVNG_SEEK_SET, -1, 100000},      {1, librevenge::RVNG_SEEK_END, -1, 100000},
-      {-100001, librevenge::RVNG_SEEK_CUR, -1, 100000},
+      {10, 0, 1, 10},     {-1, 2, 1, 99999}, {0, 2, 1, 100000},
+      {-1, 0, 0, 100000}, {1, 2, 0, 100000}, {100001, 0, 0, 100000},
   };
   for (const auto &c : seeks) {
-    EXPECT_EQ(s.seek(c.offset, c.from), c.result) << c.offset;
-    EXPECT_EQ(s.tell(), c.at) << c.offset;
+    EXPECT_EQ(h->seek(h, c.offset, c.origin), c.result) << c.offset;
+    EXPECT_EQ(h->tell(h), c.at) << c.offset;
   }
-  ASSERT_EQ(s.seek(99990, librevenge::RVNG_SEEK_SET), 0);
+  ASSERT_EQ(h->seek(h, 99990, 0), 1);
   EXPECT_EQ(readAll(s, 3), bytes.substr(99990));
 
   // The next reader of LibreOffice's stream finds it at its start.
   s.rewind();
-  EXPECT_EQ(s.tell(), 0);
+  EXPECT_EQ(h->tell(h), 0u);
   EXPECT_EQ(Reference<css::io::XSeekable>(in, css::uno::UNO_QUERY)->getPosition(), 0);
 }
 
-TEST(UnoInputStream, CopiesAStreamThatCannotBePositioned) {
+TEST(UnoSource, CopiesAStreamThatCannotBePositioned) {
   const std::string bytes = bytesOf(200000);
-  UnoInputStream s(new PipeStream(bytes, 777));
-  EXPECT_EQ(s.error(), "");
+  UnoSource s(new PipeStream(bytes, 777));
+  EXPECT_EQ(s.streamError(), "");
+  EXPECT_EQ(s.size(), bytes.size());
   EXPECT_EQ(readAll(s, 5000), bytes);
-  ASSERT_EQ(s.seek(7, librevenge::RVNG_SEEK_SET), 0);
+  HostStream *h = s.stream();
+  ASSERT_EQ(h->seek(h, 7, 0), 1);
   EXPECT_EQ(readAll(s, 5000), bytes.substr(7));
   s.rewind();
-  EXPECT_EQ(s.tell(), 0);
+  EXPECT_EQ(h->tell(h), 0u);
 }
 
-TEST(UnoInputStream, KeepsTheStreamsFailure) {
-  UnoInputStream s(new PipeStream(bytesOf(10), 4, 2));
-  EXPECT_EQ(s.error(), "cannot be read: the disk went away");
-  unsigned long got = 1;
-  EXPECT_EQ(s.read(10, got), nullptr);
-  EXPECT_EQ(got, 0u);
+TEST(UnoSource, KeepsTheStreamsFailure) {
+  UnoSource s(new PipeStream(bytesOf(10), 4, 2));
+  EXPECT_EQ(s.streamError(), "cannot be read: the disk went away");
+  char byte = 0;
+  EXPECT_EQ(s.stream()->read(s.stream(), &byte, 1), 0u);
 
-  UnoInputStream none{Reference<css::io::XInputStream>()};
-  EXPECT_EQ(none.error(), "no input stream");
-  EXPECT_TRUE(none.isEnd());
+  UnoSource none{Reference<css::io::XInputStream>()};
+  EXPECT_EQ(none.streamError(), "no input stream");
+  EXPECT_EQ(none.size(), 0u);
 }
 
 // The flat document of a reading, and its result.
-xyw::revenge::ParseResult parseFlat(librevenge::RVNGInputStream &input, std::string &xml,
+xyw::revenge::ParseResult parseFlat(xyw::host::DocumentSource &source, std::string &xml,
                                     const xyw::revenge::ParseOptions &options = {}) {
   FlatOdf flat;
   OdtGenerator generator;
   generator.addDocumentHandler(&flat, ODF_FLAT_XML);
-  const xyw::revenge::ParseResult r = xyw::revenge::parse(input, generator, options);
+  const xyw::revenge::ParseResult r = xyw::revenge::parse(source, generator, options);
   EXPECT_EQ(flat.ended(), static_cast<bool>(r) || r.salvaged);
   xml = flat.text();
   return r;
 }
 
-TEST(UnoInputStream, CarriesDetectionAndParsing) {
+TEST(UnoSource, CarriesDetectionAndParsing) {
   const std::string letter = doc("{MDBO}Dear Sir,{MDNM}\r\nThank you.\r\n\x1a");
   for (const sal_Int32 chunk : {1, 3, 4096}) {
-    UnoInputStream s(new PipeStream(letter, chunk));
+    UnoSource s(new PipeStream(letter, chunk));
     EXPECT_GE(xyw::revenge::detect(s).confidence, xyw::revenge::Confidence::Good) << chunk;
     std::string xml;
     ASSERT_TRUE(parseFlat(s, xml)) << chunk;
     EXPECT_NE(xml.find("Dear Sir,"), std::string::npos) << chunk;
     EXPECT_NE(xml.find("Thank you."), std::string::npos) << chunk;
   }
-  UnoInputStream plain(textStream("Just some plain text.\r\n"));
+  UnoSource plain(textStream("Just some plain text.\r\n"));
   EXPECT_EQ(xyw::revenge::detect(plain).confidence, xyw::revenge::Confidence::Weak);
 
-  // A stream that fails part-way is the stream's fault, not the reader's.
+  // A stream that fails part-way is the stream's fault, not the reader's,
+  // and its own account ends the message; what was read is salvaged.
   const std::string longer = doc("Dear Sir,\r\n" + std::string(100000, 'x') + "\r\n\x1a");
-  UnoInputStream failing(new PipeStream(longer, 4096, 3));
-  std::string xml;
-  const xyw::revenge::ParseResult r = parseFlat(failing, xml);
-  EXPECT_EQ(r.status, xyw::revenge::ParseStatus::StreamError) << r.message;
-  EXPECT_EQ(failing.error(), "cannot be read: the disk went away");
-  UnoInputStream positioned(new FailingFileStream(longer, 2));
-  EXPECT_EQ(parseFlat(positioned, xml).status, xyw::revenge::ParseStatus::StreamError);
-  EXPECT_EQ(positioned.error(), "cannot be read: the disk went away");
+  xyw::revenge::ParseOptions salvage;
+  salvage.salvage = true;
+  const struct {
+    const char *name;
+    Reference<css::io::XInputStream> input;
+    const char *message;
+  } failing[] = {
+      {"a positioned stream", new FailingFileStream(longer, 2),
+       "the document could not be read at byte 4096 (main text): cannot be read: the disk "
+       "went away"},
+      // A pipe is copied first, and its copy fails before anything is
+      // read: the cut alone.
+      {"a pipe", new PipeStream(longer, 4096, 3), "cannot be read: the disk went away"},
+  };
+  for (const auto &c : failing) {
+    SCOPED_TRACE(c.name);
+    UnoSource source(c.input);
+    std::string xml;
+    const xyw::revenge::ParseResult r = parseFlat(source, xml, salvage);
+    EXPECT_EQ(r.status, xyw::revenge::ParseStatus::StreamError) << r.message;
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_TRUE(r.salvaged);
+    EXPECT_NE(xml.find("the document could not be read past this point: " + r.message),
+              std::string::npos);
+  }
 }
 
 TEST(FlatOdf, HoldsTheWholeDocumentWithItsGraphics) {
   const std::string bytes = doc("{UFTimes New Roman}Caf\x82 & <friends>\r\n"
                                 "{IGPICTURE.PNG,1,A 1INx1IN}\r\n\x1a");
-  UnoInputStream input(textStream(bytes));
+  UnoSource input(textStream(bytes));
   xyw::revenge::ParseOptions options;
   options.graphics = [](const std::string &name, xyw::revenge::Graphic &g) {
     if (name != "PICTURE.PNG")
@@ -261,7 +280,7 @@ TEST(FlatOdf, HoldsTheWholeDocumentWithItsGraphics) {
 
   // The import parses the text from a stream it positions.
   const Reference<css::io::XInputStream> in = textStream(xml);
-  UnoInputStream back(in);
+  UnoSource back(in);
   EXPECT_EQ(readAll(back, 65536), xml);
 }
 

@@ -11,11 +11,11 @@
 #include <sys/stat.h>
 
 #include "content_check.h"
-#include "convert_fields.h"
-#include "convert_render.h"
 #include "failures.h"
+#include "fields.h"
 #include "functions.h"
 #include "objects.h"
+#include "renderer.h"
 #include "source.h"
 
 namespace xyw::python {
@@ -27,18 +27,21 @@ struct Converted {
   bool ok = false;
   std::string output;
   std::vector<std::string> warnings;
-  Refusal refusal;
+  std::optional<host::ContentCheck> notDocument;
   bool salvaged = false; // written as far as it was read; failure or error says why not further
-  std::optional<cli::DocumentFailure> failure; // the reading's
-  std::string error;                           // a failure that is not the reading's (a spool's)
+  std::optional<host::DocumentFailure> failure; // the reading's, or the opening's
+  std::string error;                            // a failure that is not the reading's (a spool's)
 };
 
-Converted run(const std::string &path, bool html, cli::RenderOptions render, bool dateFromFile,
+Converted run(const std::string &path, bool html, render::RenderOptions render, bool dateFromFile,
               bool salvage, bool check) {
   Converted r;
-  Source source;
-  if (!source.prepare(path, r.refusal) || !source.admit(check, r.refusal))
+  host::FileSource source;
+  if (!openSource(source, path, check, r.notDocument)) {
+    if (!r.notDocument)
+      r.failure = source.failure();
     return r;
+  }
   if (dateFromFile) {
     // A file's own time; a copied stream has none.
     struct stat st {};
@@ -47,23 +50,16 @@ Converted run(const std::string &path, bool html, cli::RenderOptions render, boo
     render.date = std::tm{};
     localtime_r(&when, &render.date);
   }
-  std::unique_ptr<cli::Conversion> conversion =
-      html ? cli::makeHtmlConversion(render) : cli::makeTextConversion(render);
+  std::unique_ptr<render::Conversion> conversion =
+      html ? render::makeHtmlConversion(render) : render::makeTextConversion(render);
   std::string error;
-  if (!conversion->read(source.readable(), error, {})) {
-    const cli::DocumentFailure *failure = conversion->failure();
-    std::string cause;
-    if (failure != nullptr && failure->failed()) {
+  if (!conversion->read(source, error, {})) {
+    const host::DocumentFailure *failure = conversion->failure();
+    if (failure != nullptr && failure->failed())
       r.failure = *failure;
-      // Worded for the path given, not for a copy.
-      cause = failure->describe(path).substr(path.size() + 2);
-    } else {
-      // A spool's failure, worded for the file read.
-      const std::string &read = source.readable();
-      r.error = path + error.substr(error.compare(0, read.size(), read) == 0 ? read.size() : 0);
-      cause = r.error.substr(path.size() + 2);
-    }
-    if (!salvage || !conversion->salvage(cause))
+    else
+      r.error = path + ": " + error; // a spool's failure
+    if (!salvage || !conversion->salvage(error))
       return r;
     r.salvaged = true;
   }
@@ -89,19 +85,19 @@ py::tuple convert(const std::string &path, const py::object &given, const std::s
                   const std::optional<std::string> &title) {
   if (format != "text" && format != "html")
     throw py::value_error("format must be \"text\" or \"html\"");
-  cli::RenderOptions render;
+  render::RenderOptions render;
   render.placeholders = placeholders;
   const bool dateFromFile = date && *date == "mtime";
   if (!date || dateFromFile) {
-    render.date = cli::today();
-  } else if (!cli::parseDate(*date, render.date)) {
+    render.date = render::today();
+  } else if (!render::parseDate(*date, render.date)) {
     throw py::value_error("date " + *date + ": not a date of the form YYYY-MM-DD, nor \"mtime\"");
   }
   render.fixedDate = date.has_value();
   if (title) {
     render.title = *title;
   } else {
-    render.title = cli::validUtf8(std::filesystem::path(path).filename().string());
+    render.title = render::validUtf8(std::filesystem::path(path).filename().string());
     if (render.title.empty())
       render.title = "document";
   }
@@ -113,8 +109,8 @@ py::tuple convert(const std::string &path, const py::object &given, const std::s
     py::gil_scoped_release released;
     r = run(path, format == "html", render, dateFromFile, salvage, check);
   }
-  if (r.refusal)
-    raise(refusalObject(r.refusal, path, given));
+  if (r.notDocument)
+    raise(notADocumentObject(*r.notDocument, path, given));
   if (!r.ok) {
     if (r.failure)
       raise(failureObject(*r.failure, path, given));
@@ -130,17 +126,16 @@ py::tuple convert(const std::string &path, const py::object &given, const std::s
 }
 
 py::dict probe(const std::string &path, const py::object &given) {
-  std::string head;
-  bool whole = false;
-  int errorNumber = 0;
+  host::Sample sample;
+  host::DocumentFailure failure;
   bool read = false;
   {
     py::gil_scoped_release released;
-    read = readSample(path, head, whole, errorNumber);
+    read = host::readSample(path, sample, failure);
   }
   if (!read)
-    raise(osErrorObject(errorNumber, given));
-  const host::ContentCheck check = host::checkContent(head, whole);
+    raise(osErrorObject(failure.errorNumber, given));
+  const host::ContentCheck check = host::checkContent(sample.head, sample.whole);
   py::dict d;
   d["document"] = check.document();
   d["kind"] = host::contentKindName(check.kind);

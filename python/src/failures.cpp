@@ -10,31 +10,7 @@ namespace xyw::python {
 namespace {
 
 using namespace pybind11::literals;
-using Cause = cli::DocumentFailure::Cause;
-
-// The cause in a word or two, for ReadError.kind.
-std::string kindOf(const cli::DocumentFailure &failure) {
-  switch (failure.cause) {
-  case Cause::TooLarge:
-    return "too large";
-  case Cause::NoContext:
-    return "no context";
-  case Cause::Unopened:
-    return "unopened";
-  case Cause::Overrun:
-    return "overrun";
-  case Cause::Malformed:
-    return "malformed token";
-  case Cause::NoEnd:
-    return "no end";
-  case Cause::Failed:
-    if (failure.reading.failure.known)
-      return failure.reading.failure.what;
-    return "failed";
-  default:
-    return "failed";
-  }
-}
+using Cause = host::DocumentFailure::Cause;
 
 } // namespace
 
@@ -55,13 +31,7 @@ py::object notADocumentObject(const host::ContentCheck &check, const std::string
                                 py::str(check.reason));
 }
 
-py::object refusalObject(const Refusal &refusal, const std::string &path, const py::object &given) {
-  if (!refusal.copyError.empty())
-    return errorObject(refusal.copyError, given);
-  return notADocumentObject(*refusal.notDocument, path, given);
-}
-
-py::object failureObject(const cli::DocumentFailure &failure, const std::string &path,
+py::object failureObject(const host::DocumentFailure &failure, const std::string &path,
                          const py::object &given) {
   switch (failure.cause) {
   case Cause::Missing:
@@ -71,6 +41,9 @@ py::object failureObject(const cli::DocumentFailure &failure, const std::string 
   case Cause::Inaccessible:
   case Cause::CannotOpen:
     return osErrorObject(failure.errorNumber, given);
+  case Cause::CannotCopy:
+  case Cause::ReadError:
+    return errorObject(failure.describe(path), given);
   default:
     break;
   }
@@ -88,7 +61,7 @@ py::object failureObject(const cli::DocumentFailure &failure, const std::string 
     if (reason.known && !reason.mnemonic.empty())
       mnemonic = py::str(host::decodeToUtf8(host::Encoding::Windows1252, reason.mnemonic));
   }
-  return classes().readError(fsString(failure.describe(path)), given, "kind"_a = kindOf(failure),
+  return classes().readError(fsString(failure.describe(path)), given, "kind"_a = failure.kind(),
                              "section"_a = section, "percent"_a = percent, "offset"_a = offset,
                              "mnemonic"_a = mnemonic);
 }

@@ -1,7 +1,8 @@
 // What went wrong, as the package's exceptions: a file that cannot be
 // opened is the standard OSError (FileNotFoundError, IsADirectoryError,
 // PermissionError, ...), one that is no document a NotADocumentError, a
-// reading that did not complete a ReadError worded as xyw words it.
+// reading that did not complete a ReadError worded as xyw words it, and a
+// copy that could not be made an Error.
 //
 // `path` is the file's name as bytes (for messages), `given` the path
 // object the caller gave (the exceptions' path and filename).
@@ -12,23 +13,20 @@
 #include <pybind11/pybind11.h>
 
 #include "content_check.h"
-#include "document.h"
-#include "source.h"
+#include "failure_text.h"
 
 namespace xyw::python {
 
 namespace py = pybind11;
 
 // The exception a failure is (not raised).
-py::object failureObject(const cli::DocumentFailure &failure, const std::string &path,
+py::object failureObject(const host::DocumentFailure &failure, const std::string &path,
                          const py::object &given);
 // Error(message, path).
 py::object errorObject(const std::string &message, const py::object &given);
 // NotADocumentError for a content check that says no.
 py::object notADocumentObject(const host::ContentCheck &check, const std::string &path,
                               const py::object &given);
-// The Error of a failed copy, or the NotADocumentError, of a refusal.
-py::object refusalObject(const Refusal &refusal, const std::string &path, const py::object &given);
 // OSError(errno, strerror, filename): Python picks the subclass.
 py::object osErrorObject(int errorNumber, const py::object &given);
 

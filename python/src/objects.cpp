@@ -64,8 +64,8 @@ struct Fields {
   py::tuple operator()(const tk::Columns &t) const {
     if (t.end)
       return py::make_tuple(true);
-    return py::make_tuple(false, tupleOf(t.measures), t.firstHalfGutter, t.etValue,
-                          t.secondHalfGutter, t.eeValue, t.ctValue, t.tableFlag);
+    return py::make_tuple(false, tupleOf(t.measures), t.firstHalfGutter, t.etSpacing,
+                          t.secondHalfGutter, t.eeSpacing, t.lead, t.tableFlag);
   }
   py::tuple operator()(const tk::Table &t) const {
     const py::object form = named(layout::kTableForms, static_cast<std::uint32_t>(t.form));

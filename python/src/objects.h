@@ -5,10 +5,10 @@
 
 #include <pybind11/pybind11.h>
 
-#include "document.h"
+#include "driver.h"
 #include "encodings.h"
 #include "host_kit.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::python {
 

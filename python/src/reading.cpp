@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "document.h"
 #include "failures.h"
 #include "functions.h"
 #include "note_section.h"
 #include "objects.h"
 #include "running_sections.h"
 #include "source.h"
+#include "source_reading.h"
 
 namespace xyw::python {
 
@@ -29,24 +29,21 @@ struct Item {
 // How far opening a file got; run without the GIL.
 struct Opening {
   bool ok = false;
-  Refusal refusal;
+  std::optional<host::ContentCheck> notDocument;
 };
 
-// Makes the file at path ready (source) and opens it (file); with `check`,
-// a file that does not look like a document is not read.
-Opening open(Source &source, cli::DocumentFile &file, const std::string &path, bool check) {
+Opening open(host::FileSource &source, const std::string &path, bool check) {
   Opening r;
-  r.ok = source.prepare(path, r.refusal) && file.open(source.readable()) &&
-         source.admit(check, r.refusal);
+  r.ok = openSource(source, path, check, r.notDocument);
   return r;
 }
 
 // The exception of an opening that did not succeed (with the GIL).
-py::object openingError(const Opening &r, const cli::DocumentFile &file, const std::string &path,
+py::object openingError(const Opening &r, const host::FileSource &source, const std::string &path,
                         const py::object &given) {
-  if (r.refusal)
-    return refusalObject(r.refusal, path, given);
-  return failureObject(file.failure(), path, given);
+  if (r.notDocument)
+    return notADocumentObject(*r.notDocument, path, given);
+  return failureObject(source.failure(), path, given);
 }
 
 py::list objects(const std::vector<Item> &items, const py::object &section,
@@ -63,26 +60,26 @@ py::list objects(const std::vector<Item> &items, const py::object &section,
 class TokenStream {
 public:
   TokenStream(std::string path, py::object given)
-      : path_(std::move(path)), given_(std::move(given)), source_(std::make_unique<Source>()) {
-    cli::DocumentHandlers handlers;
-    handlers.beginSection = [this](const host::Section &s) { encodings_.beginSection(s); };
-    handlers.token = [this](const host::Section &s, const host::Token &t) {
-      pending_.push_back({s, {t, encodings_.token(t, fonts_)}});
-    };
-    file_ = std::make_unique<cli::DocumentFile>(fonts_, std::move(handlers));
-  }
+      : path_(std::move(path)), given_(std::move(given)),
+        source_(std::make_unique<host::FileSource>()) {}
 
   void open(bool check) {
     Opening r;
     {
       py::gil_scoped_release released;
-      r = python::open(*source_, *file_, path_, check);
+      r = python::open(*source_, path_, check);
     }
     if (!r.ok) {
-      const py::object error = openingError(r, *file_, path_, given_);
+      const py::object error = openingError(r, *source_, path_, given_);
       close();
       raise(error);
     }
+    host::DocumentHandlers handlers;
+    handlers.beginSection = [this](const host::Section &s) { encodings_.beginSection(s); };
+    handlers.token = [this](const host::Section &s, const host::Token &t) {
+      pending_.push_back({s, {t, encodings_.token(t, fonts_)}});
+    };
+    file_ = std::make_unique<host::SourceReading>(*source_, fonts_, std::move(handlers));
   }
 
   py::object next() {
@@ -134,8 +131,8 @@ private:
   std::string path_;
   py::object given_;
   host::FontTable fonts_;
-  std::unique_ptr<Source> source_;
-  std::unique_ptr<cli::DocumentFile> file_;
+  std::unique_ptr<host::FileSource> source_;
+  std::unique_ptr<host::SourceReading> file_;
   TextEncodings encodings_;
   std::deque<std::pair<host::Section, Item>> pending_;
   std::optional<py::object> error_;
@@ -146,7 +143,7 @@ private:
 
 // The whole document, taken apart as the renderers take it: the main text
 // goes through the note section's recogniser.
-struct Parts final : cli::NoteSectionListener {
+struct Parts final : host::NoteSectionListener {
   struct Note {
     std::uint32_t number = 0;
     std::vector<Item> format, tokens;
@@ -190,8 +187,8 @@ struct Parts final : cli::NoteSectionListener {
 
   const host::FontTable &fonts;
   TextEncodings encodings;
-  cli::NoteSectionRecogniser recogniser{*this};
-  cli::Announcements announcements;
+  host::NoteSectionRecogniser recogniser{*this};
+  render::Announcements announcements;
   std::vector<Item> main;
   std::vector<Note> notes;
   std::vector<Sub> subs;
@@ -200,24 +197,26 @@ struct Parts final : cli::NoteSectionListener {
 py::tuple readDocument(const std::string &path, const py::object &given, bool check) {
   host::FontTable fonts;
   Parts parts(fonts);
-  cli::DocumentHandlers handlers;
+  host::DocumentHandlers handlers;
   handlers.beginSection = [&](const host::Section &s) { parts.beginSection(s); };
   handlers.token = [&](const host::Section &s, const host::Token &t) { parts.take(s, t); };
-  handlers.endSection = [&](const host::Section &s) { parts.endSection(s); };
-  cli::DocumentFile file(fonts, std::move(handlers));
-  Source source;
+  handlers.endSection = [&](const host::StreamReading &r) {
+    if (r.ok)
+      parts.endSection(r.section);
+  };
+  host::FileSource source;
   Opening opening;
+  host::DocumentFailure failure;
   {
     py::gil_scoped_release released;
-    opening = open(source, file, path, check);
+    opening = open(source, path, check);
     if (opening.ok)
-      while (file.step()) {
-      }
+      host::readSource(source, fonts, handlers, failure);
   }
   if (!opening.ok)
-    raise(openingError(opening, file, path, given));
-  if (file.failure().failed())
-    raise(failureObject(file.failure(), path, given));
+    raise(openingError(opening, source, path, given));
+  if (failure.failed())
+    raise(failureObject(failure, path, given));
 
   const py::object mainSection = sectionObject(host::Section{});
   py::list notes;

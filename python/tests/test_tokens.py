@@ -143,6 +143,11 @@ def test_a_document_in_its_parts():
     assert list(doc.headers[0]) == [t for t in flat if t.section == doc.headers[0].section]
     assert all(t.section == xywreader.MAIN for t in doc.main.tokens + doc.notes[1].tokens)
     assert doc.fonts[doc.main.tokens[5].index] == "Courier New"
+    # Each token of a part is the one that stands at its offset in the
+    # document (the empty lines of the text too).
+    main = {t.offset: t for t in flat if t.section == xywreader.MAIN}
+    for token in list(doc.main.tokens) + [t for n in doc.notes for t in n.format + n.tokens]:
+        assert main[token.offset] == token
 
 
 @pytest.mark.parametrize(

@@ -12,7 +12,7 @@
 
 #include "driver.h"
 #include "host_kit.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::test {
 

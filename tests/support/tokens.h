@@ -11,7 +11,7 @@
 
 #include "support/documents.h"
 #include "support/reading.h"
-#include "token_decoder.h"
+#include "token_model.h"
 
 namespace xyw::test {
 

@@ -1,0 +1,32 @@
+// What every output format shows the same way: characters as a reader
+// should see them, and the printed forms of date and page number fields.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace xyw::render {
+
+// Appends a code point the way a reader should see it: U+0000 (the
+// reader's "no character") is dropped, other controls but the tab become
+// U+FFFD. Returns false when nothing was appended.
+bool appendVisible(std::string &out, char32_t cp);
+
+// Well-formed UTF-8 kept, any other byte (and every control character) as
+// U+FFFD: for names from outside (file names may hold anything).
+std::string validUtf8(const std::string &s);
+
+// The date a date field of this code shows ("d Mmmm, yyyy" is code 0, ...;
+// an unknown code shows as code 4, the default).
+std::string formatDate(std::uint32_t code, const std::tm &date);
+
+// A page number in format 0 "1", 1 "a", 2 "A", 3 "i", 4 "I" (others "1").
+std::string formatPageNumber(std::uint32_t format, std::uint32_t number);
+
+// Parses YYYY-MM-DD; false when it is no valid date.
+bool parseDate(const std::string &text, std::tm &date);
+// Today, local time.
+std::tm today();
+
+} // namespace xyw::render
