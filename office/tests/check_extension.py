@@ -31,6 +31,7 @@ Usage: check_extension.py --oxt PATH --xyw PATH --work DIR [--pictures DIR]
 Prints one line per failed check and ends with "extension: N passed, M failed".
 """
 import argparse
+import datetime
 import os
 import re
 import shutil
@@ -179,10 +180,27 @@ def main():
 
     # ---- what the tool says the documents hold
     xyw_docs = [src / "xyw" / (stem + ".xyw") for stem in docs]
-    for out, extra in (("text", []), ("text-dated", ["--date", DATE]), ("salvaged", ["--salvage"])):
+    # Live date fields show the day LibreOffice opens the document: the text
+    # is made for today, and again for the day the conversions end on when a
+    # midnight falls between (bodies()).
+    first_day = datetime.date.today()
+    for out, extra in (("text", ["--date", first_day.isoformat()]), ("text-dated", ["--date", DATE]),
+                       ("salvaged", ["--salvage"])):
         run([a.xyw, "text", *extra, "-j", str(os.cpu_count() or 2), "-o", str(work / out)]
             + [str(d) for d in xyw_docs])
     readable = {stem for stem in docs if (work / "text" / (stem + ".txt")).exists()}
+
+    def bodies(stem):
+        """xyw text's main text of a document, for each day LibreOffice may have shown."""
+        found = [main_text((work / "text" / (stem + ".txt")).read_text(encoding="utf-8"))]
+        today = datetime.date.today()
+        if today != first_day:
+            later = work / ("text-" + today.isoformat())
+            if not later.exists():
+                run([a.xyw, "text", "--date", today.isoformat(), "-j", str(os.cpu_count() or 2),
+                     "-o", str(later)] + [str(d) for d in xyw_docs])
+            found.append(main_text((later / (stem + ".txt")).read_text(encoding="utf-8")))
+        return found
     # What the extension takes: documents that the content check finds
     # XyWrite in with good confidence; the rest is LibreOffice's text.
     probe = run([a.xyw, "probe", *[str(d) for d in xyw_docs]]).stdout
@@ -236,9 +254,8 @@ def main():
                 results.check(f"{shown}: opens as plain text (no XyWrite commands to go by)",
                               plain_text, docs[stem], lo_text(txt))
             elif stem in readable:
-                body = main_text((work / "text" / (stem + ".txt")).read_text(encoding="utf-8"))
-                results.check(f"{shown}: LibreOffice's text is xyw text's", same_text, body,
-                              lo_text(txt), "LibreOffice text")
+                results.check(f"{shown}: LibreOffice's text is xyw text's", same_as_one,
+                              bodies(stem), lo_text(txt), "LibreOffice text")
             else:
                 results.check(f"{shown}: opens as far as it can be read", cut_at_end, lo_text(txt),
                               (work / "salvaged" / (stem + ".txt")))
@@ -252,10 +269,10 @@ def main():
     conv = office.convert("txt:Text (encoded):UTF8", sorted((src / "other").iterdir()),
                           work / "lo-other")
     for stem, suffix in OTHER_NAMES:
-        body = main_text((work / "text" / (stem + ".txt")).read_text(encoding="utf-8"))
         txt = work / "lo-other" / (stem + ".txt")
-        results.check(f"{stem}{suffix}: recognised by its content", lambda t=txt, b=body: same_text(
-            b, lo_text(t) if t.exists() else "(no text made)", "LibreOffice text"))
+        results.check(f"{stem}{suffix}: recognised by its content", lambda t=txt, b=bodies(stem):
+                      same_as_one(b, lo_text(t) if t.exists() else "(no text made)",
+                                  "LibreOffice text"))
 
     # ---- the properties of each case, by detection and by the filter's name
     case_files = sorted((src / "xyw").glob("case-*.xyw"))
@@ -324,9 +341,8 @@ def main():
     (src / "misnamed").mkdir()
     shutil.copy(work / "lo-xyw" / "odt" / "letter.odt", src / "misnamed" / "letter.xyw")
     office.convert("txt:Text (encoded):UTF8", [src / "misnamed" / "letter.xyw"], work / "lo-misnamed")
-    results.check("an ODT named .xyw opens as the ODT it is", lambda: same_text(
-        main_text((work / "text" / "letter.txt").read_text(encoding="utf-8")),
-        lo_text(work / "lo-misnamed" / "letter.txt"), "LibreOffice text"))
+    results.check("an ODT named .xyw opens as the ODT it is", lambda: same_as_one(
+        bodies("letter"), lo_text(work / "lo-misnamed" / "letter.txt"), "LibreOffice text"))
 
     conv = office.convert("odt", [src / "xyw" / "letter.xyw"], work / "lo-options",
                           infilter="XyWrite:colour=red")
@@ -340,9 +356,8 @@ def main():
     results.check("wrong filter options fail the load and say why", wrong_options)
 
     cat = office.soffice("--cat", str(src / "xyw" / "letter.xyw"))
-    results.check("soffice --cat prints the letter", same_text,
-                  main_text((work / "text" / "letter.txt").read_text(encoding="utf-8")),
-                  cat.stdout, "soffice --cat")
+    results.check("soffice --cat prints the letter", same_as_one, bodies("letter"), cat.stdout,
+                  "soffice --cat")
 
     if a.pictures:
         pictures = Path(a.pictures)
@@ -414,6 +429,19 @@ def as_written_by_xyw(odt, out):
                 data = xml.encode("utf-8")
             copy.writestr(item, data)
     return out
+
+
+def same_as_one(bodies, text, label):
+    """same_text against the first body; the others (the next day's) may stand in."""
+    try:
+        same_text(bodies[0], text, label)
+    except AssertionError:
+        for body in bodies[1:]:
+            try:
+                return same_text(body, text, label)
+            except AssertionError:
+                pass
+        raise
 
 
 def live_date(odt):
