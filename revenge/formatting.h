@@ -38,7 +38,7 @@ struct Formatting {
   ParagraphFormat paragraph;
   CharacterFormat characters;
   host::Encoding encoding = host::Encoding::Windows1252; // of the Text bytes
-  host::token::PageLayout layout{2, 12240, 15840, 1440, 1440, 1440, 1152, {-1, -1}};
+  host::token::PageLayout layout = host::token::kDefaultPage;
 };
 
 // Applies a formatting token (paragraph, tab stops, attribute, font,

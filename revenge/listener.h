@@ -119,7 +119,7 @@ private:
   bool pageSpan_ = false;
   bool headerIsHeader_ = true;
   bool section_ = false;
-  double pageWidth_ = 12240;
+  double pageWidth_ = host::token::kDefaultPage.width;
   double textWidth_ = 9360;
   std::vector<Text> texts_{Text{}};
   PropertyCache<ParagraphKey> paragraphLists_;

@@ -43,8 +43,8 @@ struct Page {
 
 Page pageOf(const tk::PageLayout &layout) {
   Page g{};
-  g.width = pageDimension(layout.width, 12240);
-  g.length = pageDimension(layout.length, 15840);
+  g.width = pageDimension(layout.width, tk::kDefaultPage.width);
+  g.length = pageDimension(layout.length, tk::kDefaultPage.length);
   g.left = clampTwips(layout.left, 0, g.width - 720);
   g.right = clampTwips(layout.right, 0, g.width - 720 - g.left);
   g.top = clampTwips(layout.top, 0, g.length - 720);
