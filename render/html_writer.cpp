@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "fields.h"
+#include "font_families.h"
 #include "graphic_finder.h"
 #include "html_markup.h"
 #include "html_page_area.h"
