@@ -257,4 +257,22 @@ std::string decodeToUtf8(Encoding encoding, std::string_view bytes) {
   return out;
 }
 
+bool appendVisible(std::string &out, char32_t codePoint) {
+  if (codePoint == 0)
+    return false;
+  if ((codePoint < 0x20 && codePoint != '\t') || (codePoint >= 0x7F && codePoint < 0xA0))
+    codePoint = 0xFFFD;
+  appendUtf8(out, codePoint);
+  return true;
+}
+
+std::string visibleUtf8(Encoding encoding, std::string_view bytes) {
+  const Table &table = encodingTable(encoding);
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char b : bytes)
+    appendVisible(out, table[b]);
+  return out;
+}
+
 } // namespace xyw::host

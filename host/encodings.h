@@ -44,4 +44,13 @@ void appendUtf8(std::string &out, char32_t codePoint);
 // The bytes decoded in an encoding, as UTF-8.
 std::string decodeToUtf8(Encoding encoding, std::string_view bytes);
 
+// Appends a code point the way a reader should see it: U+0000 (the
+// reader's "no character") is dropped, other controls but the tab (C0,
+// DEL, C1) become U+FFFD. Returns false when nothing was appended.
+bool appendVisible(std::string &out, char32_t codePoint);
+
+// The bytes decoded in an encoding as a reader should see them
+// (appendVisible): UTF-8 that any page or XML holds.
+std::string visibleUtf8(Encoding encoding, std::string_view bytes);
+
 } // namespace xyw::host

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "encodings.h"
-
 namespace xyw::render {
 
 namespace {
@@ -58,15 +56,6 @@ std::string validUtf8(const std::string &s) {
     }
   }
   return out;
-}
-
-bool appendVisible(std::string &out, char32_t cp) {
-  if (cp == 0)
-    return false;
-  if ((cp < 0x20 && cp != '\t') || (cp >= 0x7F && cp < 0xA0))
-    cp = 0xFFFD;
-  host::appendUtf8(out, cp);
-  return true;
 }
 
 std::string formatDate(std::uint32_t code, const std::tm &date) {

@@ -1,5 +1,6 @@
-// What every output format shows the same way: characters as a reader
-// should see them, and the printed forms of date and page number fields.
+// What every output format shows the same way: names from outside as
+// UTF-8, and the printed forms of date and page number fields (what a
+// byte of text shows is encodings.h's).
 #pragma once
 
 #include <cstdint>
@@ -7,11 +8,6 @@
 #include <string>
 
 namespace xyw::render {
-
-// Appends a code point the way a reader should see it: U+0000 (the
-// reader's "no character") is dropped, other controls but the tab become
-// U+FFFD. Returns false when nothing was appended.
-bool appendVisible(std::string &out, char32_t cp);
 
 // Well-formed UTF-8 kept, any other byte (and every control character) as
 // U+FFFD: for names from outside (file names may hold anything).

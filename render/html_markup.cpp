@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "encodings.h"
-#include "fields.h"
 #include "font_families.h"
 
 namespace xyw::render {
@@ -87,13 +85,6 @@ std::string cssColor(std::uint32_t colorref) {
 
 std::string fontFamily(const std::string &name) {
   return cssString(name) + ", " + genericFamily(name);
-}
-
-std::string decode1252(const std::string &bytes) {
-  std::string out;
-  for (unsigned char b : bytes)
-    appendVisible(out, host::toUnicode(host::Encoding::Windows1252, b));
-  return out;
 }
 
 std::string percentEncode(const std::string &utf8) {

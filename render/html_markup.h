@@ -25,9 +25,6 @@ std::string cssColor(std::uint32_t colorref);
 // (font_families.h) behind it.
 std::string fontFamily(const std::string &name);
 
-// Windows-1252 bytes (file names, note mark labels) as visible UTF-8.
-std::string decode1252(const std::string &bytes);
-
 // A file name (UTF-8) as a relative URL: every byte but letters, digits,
 // ".", "-" and "_" percent-encoded.
 std::string percentEncode(const std::string &utf8);

@@ -49,8 +49,4 @@ bool applyFormatting(Formatting &format, const host::Token &token,
 // The font name of an index, or "" when the index names none.
 std::string fontNameOf(const std::vector<std::string> &fontNames, std::uint32_t index);
 
-// Text bytes in an encoding as UTF-8 that any XML holds: U+0000 dropped,
-// other control characters but the tab as U+FFFD.
-std::string visibleUtf8(host::Encoding encoding, const std::string &bytes);
-
 } // namespace xyw::revenge::detail

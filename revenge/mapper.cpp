@@ -247,7 +247,7 @@ private:
       if (s.inMark)
         s.mark += t.as<tk::Text>().bytes;
       else
-        listener_.insertText(visibleUtf8(s.format.encoding, t.as<tk::Text>().bytes), p, c);
+        listener_.insertText(host::visibleUtf8(s.format.encoding, t.as<tk::Text>().bytes), p, c);
     } else if (t.is<tk::Tab>()) {
       listener_.insertTab(p, c);
     } else if (t.is<tk::ParaEnd>()) {
@@ -324,7 +324,7 @@ private:
   }
 
   void graphic(State &s, const tk::Graphic &g) {
-    const std::string name = visibleUtf8(host::Encoding::Windows1252, g.name);
+    const std::string name = host::visibleUtf8(host::Encoding::Windows1252, g.name);
     Graphic file;
     if (options_.graphics && options_.graphics(name, file) && !file.data.empty()) {
       RVNGPropertyList image;
@@ -368,7 +368,7 @@ private:
     }
     CharacterFormat raised = s.format.characters;
     raised.superscript = true;
-    listener_.insertText(visibleUtf8(host::Encoding::Windows1252, mark), s.format.paragraph,
+    listener_.insertText(host::visibleUtf8(host::Encoding::Windows1252, mark), s.format.paragraph,
                          raised);
   }
 

@@ -157,6 +157,31 @@ TEST(Encodings, Utf8) {
   EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// What every output shows for a byte: the reader's "no character" drops
+// out, the tab stays, every other control (C0, DEL, C1 from code page 437)
+// and a hole of 1252 shows as U+FFFD, so no page or XML gets a character it
+// cannot hold.
+TEST(Encodings, VisibleText) {
+  using xyw::host::visibleUtf8;
+  const struct {
+    Encoding encoding;
+    std::string bytes, shown;
+  } cases[] = {
+      {Encoding::Windows1252, std::string("a\0b", 3), "ab"},
+      {Encoding::Windows1252, "a\tb", "a\tb"},
+      {Encoding::Windows1252, "\n\r\x1B\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {Encoding::Windows1252, "\x81\x80\xE9", "\xEF\xBF\xBD\xE2\x82\xAC\xC3\xA9"},
+      {Encoding::LineDraw, "\xC4\xA9", "\xE2\x94\x80\xE2\x8C\x90"},
+      {Encoding::Symbol, "a", "\xCE\xB1"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(visibleUtf8(c.encoding, c.bytes), c.shown) << c.bytes;
+  std::string out = "x";
+  EXPECT_FALSE(xyw::host::appendVisible(out, 0));
+  EXPECT_TRUE(xyw::host::appendVisible(out, 0x85)); // NEL, a C1 control
+  EXPECT_EQ(out, "x\xEF\xBF\xBD");
+}
+
 #ifdef XYW_HAVE_ICONV
 // The code point iconv gives for one byte in a charset, or 0 if none.
 std::uint32_t viaIconv(const char *charset, unsigned char byte) {
