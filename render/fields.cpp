@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "encodings.h"
+
 namespace xyw::render {
 
 namespace {
@@ -42,12 +44,9 @@ std::string alphabetic(std::uint32_t n, bool upper) {
 std::string validUtf8(const std::string &s) {
   std::string out;
   for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = n > 0 && i + n <= s.size();
-    for (std::size_t k = 1; ok && k < n; ++k)
-      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok && c >= 0x20 && c != 0x7F) {
+    char32_t cp = 0;
+    const std::size_t n = host::utf8CharacterAt(s, i, cp);
+    if (n > 0 && cp >= 0x20 && cp != 0x7F) {
       out.append(s, i, n);
       i += n;
     } else {

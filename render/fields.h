@@ -9,7 +9,7 @@
 
 namespace xyw::render {
 
-// Well-formed UTF-8 kept, any other byte (and every control character) as
+// Well-formed UTF-8 kept, any other byte (and each C0 control and DEL) as
 // U+FFFD: for names from outside (file names may hold anything).
 std::string validUtf8(const std::string &s);
 
