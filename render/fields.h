@@ -13,8 +13,9 @@ namespace xyw::render {
 // U+FFFD: for names from outside (file names may hold anything).
 std::string validUtf8(const std::string &s);
 
-// The date a date field of this code shows ("d Mmmm, yyyy" is code 0, ...;
-// an unknown code shows as code 4, the default).
+// The date a date field of this code shows on a day (date_pictures.h:
+// "d Mmmm, yyyy" is code 0, ...; an unknown code shows as code 4, the
+// default).
 std::string formatDate(std::uint32_t code, const std::tm &date);
 
 // A page number in format 0 "1", 1 "a", 2 "A", 3 "i", 4 "I" (others "1").

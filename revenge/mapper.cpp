@@ -302,7 +302,7 @@ private:
                (options_.datesAsText || s.where == Where::Running))
         // A field's date format does not reach the page styles that hold
         // headers and footers: a fixed date is written as its text there.
-        listener_.insertText(formatDate(ref.pagesOrFormat, *date_), p, c);
+        listener_.insertText(host::formatDate(ref.pagesOrFormat, *date_), p, c);
       else if (ref.kind == XYW_REFERENCE_DATE)
         listener_.insertField(dateField(ref.pagesOrFormat, date_), p, c);
     } else if (t.is<tk::Graphic>()) {
