@@ -288,13 +288,24 @@ std::size_t utf8CharacterAt(std::string_view s, std::size_t i, char32_t &codePoi
   return n;
 }
 
-std::string decodeToUtf8(Encoding encoding, std::string_view bytes) {
+namespace {
+
+// The bytes decoded in an encoding, each code point appended as `append`
+// writes it.
+template <typename Append>
+std::string decodeWith(Encoding encoding, std::string_view bytes, Append append) {
   const Table &table = encodingTable(encoding);
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char b : bytes)
-    appendUtf8(out, table[b]);
+    append(out, table[b]);
   return out;
+}
+
+} // namespace
+
+std::string decodeToUtf8(Encoding encoding, std::string_view bytes) {
+  return decodeWith(encoding, bytes, appendUtf8);
 }
 
 bool appendVisible(std::string &out, char32_t codePoint) {
@@ -307,12 +318,7 @@ bool appendVisible(std::string &out, char32_t codePoint) {
 }
 
 std::string visibleUtf8(Encoding encoding, std::string_view bytes) {
-  const Table &table = encodingTable(encoding);
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes)
-    appendVisible(out, table[b]);
-  return out;
+  return decodeWith(encoding, bytes, appendVisible);
 }
 
 } // namespace xyw::host
