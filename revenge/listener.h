@@ -120,7 +120,8 @@ private:
   bool headerIsHeader_ = true;
   bool section_ = false;
   double pageWidth_ = host::token::kDefaultPage.width;
-  double textWidth_ = 9360;
+  double textWidth_ = host::token::kDefaultPage.width - host::token::kDefaultPage.left -
+                      host::token::kDefaultPage.right;
   std::vector<Text> texts_{Text{}};
   PropertyCache<ParagraphKey> paragraphLists_;
   PropertyCache<CharacterFormat> spanLists_;
