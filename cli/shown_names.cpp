@@ -1,43 +1,17 @@
 #include "shown_names.h"
 
+#include "encodings.h"
+
 namespace xyw::cli {
 
 namespace {
 
 // The length of the valid UTF-8 character at s[i] that is no control
-// character, or 0.
+// character (C0, DEL, C1), or 0.
 std::size_t printableAt(std::string_view s, std::size_t i) {
-  const auto at = [&](std::size_t k) {
-    return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u;
-  };
-  const unsigned c = at(i);
-  if (c < 0x80)
-    return c >= 0x20 && c != 0x7F ? 1 : 0;
-  // The second byte's range, which rules out overlong forms, surrogates
-  // and code points past U+10FFFF.
-  unsigned low = 0x80, high = 0xBF;
-  std::size_t n = 0;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-    if (c == 0xC2)
-      low = 0xA0; // U+0080 to U+009F are the C1 controls
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    low = c == 0xE0 ? 0xA0 : 0x80;
-    high = c == 0xED ? 0x9F : 0xBF;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    low = c == 0xF0 ? 0x90 : 0x80;
-    high = c == 0xF4 ? 0x8F : 0xBF;
-  } else {
-    return 0;
-  }
-  if (at(i + 1) < low || at(i + 1) > high)
-    return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if ((at(i + k) & 0xC0) != 0x80)
-      return 0;
-  return i + n <= s.size() ? n : 0;
+  char32_t cp = 0;
+  const std::size_t n = host::utf8CharacterAt(s, i, cp);
+  return n > 0 && cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0) ? n : 0;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 // by its path so that every build of the host kit finds it.
 #include "xywreader/mnemonics.h"
 
+#include "head_bytes.h"
+
 namespace xyw::host {
 
 namespace {
@@ -20,28 +22,11 @@ constexpr unsigned char kTriple = 0xFE;
 // How far after its 0xAE a command's closing 0xAF is looked for.
 constexpr std::size_t kCommandReach = 4096;
 
-unsigned char at(std::string_view s, std::size_t i) {
-  return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-}
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size())
-    return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i])
-      return false;
-  }
-  return true;
-}
-
 // The mnemonic that the capital letters after an 0xAE begin with, longest
 // first, as the reader would take it; empty when none is known.
 std::string_view knownMnemonic(std::string_view s, std::size_t from) {
   std::size_t n = 0;
-  while (n < 3 && at(s, from + n) >= 'A' && at(s, from + n) <= 'Z' && from + n < s.size())
+  while (n < 3 && byteAt(s, from + n) >= 'A' && byteAt(s, from + n) <= 'Z' && from + n < s.size())
     ++n;
   for (; n > 0; --n) {
     const std::string_view name = s.substr(from, n);
@@ -137,7 +122,7 @@ struct TextScan {
 TextScan scanText(std::string_view text, bool ended) {
   TextScan scan;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char b = at(text, i);
+    const unsigned char b = byteAt(text, i);
     if (b == kTriple) {
       i += 2; // an extended character: its two bytes may be anything, NUL included
       continue;
@@ -150,7 +135,7 @@ TextScan scanText(std::string_view text, bool ended) {
     const std::size_t reach = std::min(text.size(), i + 1 + kCommandReach);
     bool closed = false;
     for (std::size_t j = i + 1; j < reach && !closed; ++j)
-      closed = at(text, j) == kClose;
+      closed = byteAt(text, j) == kClose;
     // A command still open where the text ends is a cut document's; one
     // cut by the sample's end, or open for long inside it, tells nothing.
     if (closed || (ended && reach == text.size()))

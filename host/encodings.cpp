@@ -248,13 +248,77 @@ void appendUtf8(std::string &out, char32_t cp) {
   }
 }
 
-std::string decodeToUtf8(Encoding encoding, std::string_view bytes) {
+std::size_t utf8CharacterAt(std::string_view s, std::size_t i, char32_t &codePoint) {
+  const auto at = [&](std::size_t k) {
+    return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u;
+  };
+  if (i >= s.size())
+    return 0;
+  const unsigned c = at(i);
+  if (c < 0x80) {
+    codePoint = c;
+    return 1;
+  }
+  // The second byte's range, which rules out overlong forms, surrogates
+  // and code points past U+10FFFF.
+  unsigned low = 0x80, high = 0xBF;
+  std::size_t n = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    low = c == 0xE0 ? 0xA0 : 0x80;
+    high = c == 0xED ? 0x9F : 0xBF;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    low = c == 0xF0 ? 0x90 : 0x80;
+    high = c == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size() || at(i + 1) < low || at(i + 1) > high)
+    return 0;
+  char32_t cp = c & (0x7Fu >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((at(i + k) & 0xC0) != 0x80)
+      return 0;
+    cp = (cp << 6) | (at(i + k) & 0x3F);
+  }
+  codePoint = cp;
+  return n;
+}
+
+namespace {
+
+// The bytes decoded in an encoding, each code point appended as `append`
+// writes it.
+template <typename Append>
+std::string decodeWith(Encoding encoding, std::string_view bytes, Append append) {
   const Table &table = encodingTable(encoding);
   std::string out;
   out.reserve(bytes.size());
   for (unsigned char b : bytes)
-    appendUtf8(out, table[b]);
+    append(out, table[b]);
   return out;
+}
+
+} // namespace
+
+std::string decodeToUtf8(Encoding encoding, std::string_view bytes) {
+  return decodeWith(encoding, bytes, appendUtf8);
+}
+
+bool appendVisible(std::string &out, char32_t codePoint) {
+  if (codePoint == 0)
+    return false;
+  if ((codePoint < 0x20 && codePoint != '\t') || (codePoint >= 0x7F && codePoint < 0xA0))
+    codePoint = 0xFFFD;
+  appendUtf8(out, codePoint);
+  return true;
+}
+
+std::string visibleUtf8(Encoding encoding, std::string_view bytes) {
+  return decodeWith(encoding, bytes, appendVisible);
 }
 
 } // namespace xyw::host

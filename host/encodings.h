@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,7 +42,21 @@ Encoding encodingForFont(std::string_view fontName);
 // U+10FFFF become U+FFFD.
 void appendUtf8(std::string &out, char32_t codePoint);
 
+// The length of the well-formed UTF-8 character at s[i] (no overlong
+// form, no surrogate, nothing past U+10FFFF), with its code point in
+// `codePoint`; 0 when the bytes there are none (or i is past the end).
+std::size_t utf8CharacterAt(std::string_view s, std::size_t i, char32_t &codePoint);
+
 // The bytes decoded in an encoding, as UTF-8.
 std::string decodeToUtf8(Encoding encoding, std::string_view bytes);
+
+// Appends a code point the way a reader should see it: U+0000 (the
+// reader's "no character") is dropped, other controls but the tab (C0,
+// DEL, C1) become U+FFFD. Returns false when nothing was appended.
+bool appendVisible(std::string &out, char32_t codePoint);
+
+// The bytes decoded in an encoding as a reader should see them
+// (appendVisible): UTF-8 that any page or XML holds.
+std::string visibleUtf8(Encoding encoding, std::string_view bytes);
 
 } // namespace xyw::host

@@ -1,30 +1,15 @@
 #include "file_signature.h"
 
+#include "head_bytes.h"
+
 namespace xyw::host {
 
 namespace {
 
 using K = ContentKind;
 
-unsigned char at(std::string_view s, std::size_t i) {
-  return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
-}
-
 constexpr bool startsWith(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size())
-    return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i])
-      return false;
-  }
-  return true;
 }
 
 // ---- the signatures that are more than a fixed first few bytes
@@ -42,17 +27,17 @@ bool zip(std::string_view s) {
 }
 
 bool lha(std::string_view s) {
-  return s.size() >= 7 && at(s, 2) == '-' && at(s, 3) == 'l' &&
-         (at(s, 4) == 'h' || at(s, 4) == 'z') && at(s, 6) == '-';
+  return s.size() >= 7 && byteAt(s, 2) == '-' && byteAt(s, 3) == 'l' &&
+         (byteAt(s, 4) == 'h' || byteAt(s, 4) == 'z') && byteAt(s, 6) == '-';
 }
 
 // ARC archives begin with 0x1A, a method byte and a member name.
 bool arc(std::string_view s) {
-  if (s.size() < 29 || at(s, 0) != 0x1A || at(s, 1) < 1 || at(s, 1) > 0x14)
+  if (s.size() < 29 || byteAt(s, 0) != 0x1A || byteAt(s, 1) < 1 || byteAt(s, 1) > 0x14)
     return false;
   std::size_t i = 2;
-  for (; i < 15 && at(s, i) != 0; ++i)
-    if (at(s, i) < 0x21 || at(s, i) > 0x7E)
+  for (; i < 15 && byteAt(s, i) != 0; ++i)
+    if (byteAt(s, i) < 0x21 || byteAt(s, i) > 0x7E)
       return false;
   return i > 2 && i < 15;
 }
@@ -63,8 +48,8 @@ bool gif(std::string_view s) { return startsWith(s, "GIF87a") || startsWith(s, "
 
 bool bmp(std::string_view s) {
   // "BM", the file size, two reserved words of 0, the offset of the pixels.
-  return s.size() >= 26 && startsWith(s, "BM") && at(s, 6) == 0 && at(s, 7) == 0 && at(s, 8) == 0 &&
-         at(s, 9) == 0 && at(s, 14) >= 12;
+  return s.size() >= 26 && startsWith(s, "BM") && byteAt(s, 6) == 0 && byteAt(s, 7) == 0 &&
+         byteAt(s, 8) == 0 && byteAt(s, 9) == 0 && byteAt(s, 14) >= 12;
 }
 
 bool tiff(std::string_view s) {
@@ -74,9 +59,9 @@ bool tiff(std::string_view s) {
 
 // A PCX header is 128 bytes: 0x0A, a version, encoding 1, bits per pixel.
 bool pcx(std::string_view s) {
-  if (s.size() < 128 || at(s, 0) != 0x0A || at(s, 2) != 1)
+  if (s.size() < 128 || byteAt(s, 0) != 0x0A || byteAt(s, 2) != 1)
     return false;
-  const unsigned char version = at(s, 1), bits = at(s, 3);
+  const unsigned char version = byteAt(s, 1), bits = byteAt(s, 3);
   return (version == 0 || (version >= 2 && version <= 5)) &&
          (bits == 1 || bits == 2 || bits == 4 || bits == 8);
 }
@@ -86,7 +71,7 @@ bool pcx(std::string_view s) {
 bool lotus(std::string_view s) {
   if (!startsWith(s, std::string_view("\x00\x00\x02\x00", 4)) || s.size() < 6)
     return false;
-  const unsigned version = at(s, 4) | (at(s, 5) << 8);
+  const unsigned version = byteAt(s, 4) | (byteAt(s, 5) << 8);
   return (version >= 0x0404 && version <= 0x0406) || (version & 0xFF00) == 0x1000 ||
          version == 0x5120;
 }
@@ -96,18 +81,18 @@ bool lotus(std::string_view s) {
 bool dbase(std::string_view s) {
   if (s.size() < 32)
     return false;
-  const unsigned char v = at(s, 0);
+  const unsigned char v = byteAt(s, 0);
   if (v != 0x02 && v != 0x03 && v != 0x30 && v != 0x83 && v != 0x8B && v != 0xF5)
     return false;
-  const unsigned month = at(s, 2), day = at(s, 3);
-  const unsigned header = at(s, 8) | (at(s, 9) << 8);
+  const unsigned month = byteAt(s, 2), day = byteAt(s, 3);
+  const unsigned header = byteAt(s, 8) | (byteAt(s, 9) << 8);
   return month >= 1 && month <= 12 && day >= 1 && day <= 31 && header >= 33 &&
          (header - 1) % 32 == 0;
 }
 
 bool wordForDos(std::string_view s) {
-  return s.size() >= 4 && (at(s, 0) == 0x31 || at(s, 0) == 0x32) && at(s, 1) == 0xBE &&
-         at(s, 2) == 0 && at(s, 3) == 0;
+  return s.size() >= 4 && (byteAt(s, 0) == 0x31 || byteAt(s, 0) == 0x32) && byteAt(s, 1) == 0xBE &&
+         byteAt(s, 2) == 0 && byteAt(s, 3) == 0;
 }
 
 // HTML or XML after a byte order mark and white space.

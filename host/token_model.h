@@ -121,6 +121,10 @@ struct PageLayout {
   bool operator==(const PageLayout &) const = default;
 };
 
+// The page a document begins with: Letter, one-inch margins (the bottom
+// 0.8 inch).
+inline constexpr PageLayout kDefaultPage{2, 12240, 15840, 1440, 1440, 1440, 1152, {-1, -1}};
+
 struct LineSpacing {
   std::uint8_t code = 0; // 0 single, 1 up to one and a half, 2 more
   bool operator==(const LineSpacing &) const = default;

@@ -2,15 +2,12 @@
 
 #include <cstdio>
 
+#include "date_pictures.h"
 #include "encodings.h"
 
 namespace xyw::render {
 
 namespace {
-
-const char *const kMonths[12] = {"January",   "February", "March",    "April",
-                                 "May",       "June",     "July",     "August",
-                                 "September", "October",  "November", "December"};
 
 std::string roman(std::uint32_t n, bool upper) {
   static const struct {
@@ -44,12 +41,9 @@ std::string alphabetic(std::uint32_t n, bool upper) {
 std::string validUtf8(const std::string &s) {
   std::string out;
   for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    bool ok = n > 0 && i + n <= s.size();
-    for (std::size_t k = 1; ok && k < n; ++k)
-      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-    if (ok && c >= 0x20 && c != 0x7F) {
+    char32_t cp = 0;
+    const std::size_t n = host::utf8CharacterAt(s, i, cp);
+    if (n > 0 && cp >= 0x20 && cp != 0x7F) {
       out.append(s, i, n);
       i += n;
     } else {
@@ -60,51 +54,8 @@ std::string validUtf8(const std::string &s) {
   return out;
 }
 
-bool appendVisible(std::string &out, char32_t cp) {
-  if (cp == 0)
-    return false;
-  if ((cp < 0x20 && cp != '\t') || (cp >= 0x7F && cp < 0xA0))
-    cp = 0xFFFD;
-  host::appendUtf8(out, cp);
-  return true;
-}
-
 std::string formatDate(std::uint32_t code, const std::tm &date) {
-  const int day = date.tm_mday;
-  const int month = date.tm_mon + 1;
-  const int year = date.tm_year + 1900;
-  const std::string full = kMonths[(month - 1) % 12];
-  const std::string shortName = full.substr(0, 3);
-  char yy[8];
-  std::snprintf(yy, sizeof yy, "%02d", year % 100);
-  char buf[64];
-  switch (code) {
-  case 0:
-    std::snprintf(buf, sizeof buf, "%d %s, %d", day, full.c_str(), year);
-    break;
-  case 1:
-    std::snprintf(buf, sizeof buf, "%d-%s-%s", day, shortName.c_str(), yy);
-    break;
-  case 2:
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%s", day, month, yy);
-    break;
-  case 3:
-    std::snprintf(buf, sizeof buf, "%s-%s", shortName.c_str(), yy);
-    break;
-  case 5:
-    std::snprintf(buf, sizeof buf, "%s, %s", full.c_str(), yy);
-    break;
-  case 6:
-    std::snprintf(buf, sizeof buf, "%s %d, %d", shortName.c_str(), day, year);
-    break;
-  case 9:
-    std::snprintf(buf, sizeof buf, "%d/%d/%s", month, day, yy);
-    break;
-  default:
-    std::snprintf(buf, sizeof buf, "%s %d,%d", shortName.c_str(), day, year);
-    break;
-  }
-  return buf;
+  return host::formatDate(code, {date.tm_year + 1900, date.tm_mon + 1, date.tm_mday});
 }
 
 std::string formatPageNumber(std::uint32_t format, std::uint32_t number) {

@@ -1,5 +1,6 @@
-// What every output format shows the same way: characters as a reader
-// should see them, and the printed forms of date and page number fields.
+// What every output format shows the same way: names from outside as
+// UTF-8, and the printed forms of date and page number fields (what a
+// byte of text shows is encodings.h's).
 #pragma once
 
 #include <cstdint>
@@ -8,17 +9,13 @@
 
 namespace xyw::render {
 
-// Appends a code point the way a reader should see it: U+0000 (the
-// reader's "no character") is dropped, other controls but the tab become
-// U+FFFD. Returns false when nothing was appended.
-bool appendVisible(std::string &out, char32_t cp);
-
-// Well-formed UTF-8 kept, any other byte (and every control character) as
+// Well-formed UTF-8 kept, any other byte (and each C0 control and DEL) as
 // U+FFFD: for names from outside (file names may hold anything).
 std::string validUtf8(const std::string &s);
 
-// The date a date field of this code shows ("d Mmmm, yyyy" is code 0, ...;
-// an unknown code shows as code 4, the default).
+// The date a date field of this code shows on a day (date_pictures.h:
+// "d Mmmm, yyyy" is code 0, ...; an unknown code shows as code 4, the
+// default).
 std::string formatDate(std::uint32_t code, const std::tm &date);
 
 // A page number in format 0 "1", 1 "a", 2 "A", 3 "i", 4 "I" (others "1").

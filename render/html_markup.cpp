@@ -2,21 +2,9 @@
 
 #include <cstdio>
 
-#include "encodings.h"
-#include "fields.h"
+#include "font_families.h"
 
 namespace xyw::render {
-
-namespace {
-
-std::string lower(std::string s) {
-  for (char &c : s)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-} // namespace
 
 std::string htmlEscape(const std::string &utf8) {
   std::string out;
@@ -95,28 +83,8 @@ std::string cssColor(std::uint32_t colorref) {
   return buf;
 }
 
-bool isMonospace(const std::string &name) {
-  const std::string n = lower(name);
-  return n.find("courier") != std::string::npos || n.find("mono") != std::string::npos ||
-         n.find("linedraw") != std::string::npos;
-}
-
 std::string fontFamily(const std::string &name) {
-  const std::string n = lower(name);
-  const char *generic = "serif";
-  if (isMonospace(name))
-    generic = "monospace";
-  else if (n.find("arial") != std::string::npos || n.find("helvetica") != std::string::npos ||
-           n.find("sans") != std::string::npos || n.find("verdana") != std::string::npos)
-    generic = "sans-serif";
-  return cssString(name) + ", " + generic;
-}
-
-std::string decode1252(const std::string &bytes) {
-  std::string out;
-  for (unsigned char b : bytes)
-    appendVisible(out, host::toUnicode(host::Encoding::Windows1252, b));
-  return out;
+  return cssString(name) + ", " + genericFamily(name);
 }
 
 std::string percentEncode(const std::string &utf8) {

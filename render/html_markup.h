@@ -21,14 +21,9 @@ std::string cssPoints(double twips);
 // A COLORREF (0x00BBGGRR) as "#rrggbb".
 std::string cssColor(std::uint32_t colorref);
 
-// A font name as a CSS font-family list with a generic family behind it.
+// A font name as a CSS font-family list with its generic family
+// (font_families.h) behind it.
 std::string fontFamily(const std::string &name);
-// Whether the font's letters are all as wide (its generic family is
-// monospace).
-bool isMonospace(const std::string &name);
-
-// Windows-1252 bytes (file names, note mark labels) as visible UTF-8.
-std::string decode1252(const std::string &bytes);
 
 // A file name (UTF-8) as a relative URL: every byte but letters, digits,
 // ".", "-" and "_" percent-encoded.

@@ -34,7 +34,7 @@ host::token::PageLayout usablePage(const host::token::PageLayout &L, std::string
                inches(L.left) + " left, " + inches(L.right) + " right, " + inches(L.top) +
                " top, " + inches(L.bottom) +
                " bottom) leaves no room for text; the default page is used";
-  return kDefaultPage;
+  return host::token::kDefaultPage;
 }
 
 } // namespace xyw::render

@@ -8,11 +8,6 @@
 
 namespace xyw::render {
 
-// The page a document begins with: Letter, one-inch margins (the bottom
-// 0.8 inch).
-inline constexpr host::token::PageLayout kDefaultPage{2,    12240, 15840, 1440,
-                                                      1440, 1440,  1152,  {-1, -1}};
-
 // The document's page, or the default page when the document's leaves
 // less than half an inch of width or length for text; `warning` then says
 // so (it is left alone otherwise).

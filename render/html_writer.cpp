@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "fields.h"
+#include "font_families.h"
 #include "graphic_finder.h"
 #include "html_markup.h"
 #include "html_page_area.h"
@@ -465,11 +466,7 @@ void HtmlWriter::text(const std::string &bytes) {
 }
 
 void HtmlWriter::appendText(const std::string &bytes) {
-  const auto &table = host::encodingTable(encoding_);
-  std::string utf8;
-  for (unsigned char b : bytes)
-    appendVisible(utf8, table[b]);
-  out_ += htmlEscape(utf8);
+  out_ += htmlEscape(host::visibleUtf8(encoding_, bytes));
   advance(bytes.size());
 }
 
@@ -482,7 +479,7 @@ void HtmlWriter::endMark() {
     number = numeric ? number * 10 + static_cast<std::uint32_t>(c - '0') : 0;
   }
   content();
-  const std::string label = htmlEscape(decode1252(markBytes_));
+  const std::string label = htmlEscape(host::visibleUtf8(host::Encoding::Windows1252, markBytes_));
   out_ += "<sup class=\"note-ref\">";
   // A numbered mark's link is written in when the page is put together.
   if (numeric && marks_ != nullptr && paraHeld_)
@@ -646,7 +643,7 @@ void HtmlWriter::reference(const tk::Reference &ref) {
 // than a broken image.
 void HtmlWriter::graphic(const tk::Graphic &g) {
   content();
-  const std::string name = decode1252(g.name);
+  const std::string name = host::visibleUtf8(host::Encoding::Windows1252, g.name);
   const std::string file = host::findGraphic(options_->pageDirectory, name);
   // A graphic that gives no size has the one a word processor's frame gets:
   // 2 by 1 inches.

@@ -147,7 +147,7 @@ private:
   Formatting defaults_;
   bool defaultsTaken_ = false;
   bool contentSeen_ = false;
-  host::token::PageLayout layout_ = kDefaultPage;
+  host::token::PageLayout layout_ = host::token::kDefaultPage;
 
   // Output state.
   std::string out_;

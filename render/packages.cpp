@@ -10,6 +10,7 @@
 #include <libepubgen/libepubgen.h>
 #include <libodfgen/libodfgen.hxx>
 
+#include "font_families.h"
 #include "parse.h"
 #include "xml_writer.h"
 #include "zip_package.h"
@@ -37,20 +38,6 @@ public:
 private:
   XmlWriter xml_;
 };
-
-// The generic family to fall back on for a font a reading system may not
-// have (libepubgen names the font alone): letters all as wide stay so, so
-// that what is drawn with characters and spaces keeps its shape.
-std::string genericFamily(std::string name) {
-  for (char &c : name)
-    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  const auto has = [&](const char *part) { return name.find(part) != std::string::npos; };
-  if (has("courier") || has("mono") || has("linedraw"))
-    return ", monospace";
-  if (has("arial") || has("helvetica") || has("sans") || has("verdana"))
-    return ", sans-serif";
-  return ", serif";
-}
 
 // The files libepubgen writes, in the order it opens them. Each XHTML
 // file's head gets the book's title, which libepubgen leaves out (reading
@@ -108,8 +95,10 @@ public:
       css += i.key();
       css += ": ";
       css += i()->getStr().cstr();
-      if (std::strcmp(i.key(), "font-family") == 0)
+      if (std::strcmp(i.key(), "font-family") == 0) {
+        css += ", ";
         css += genericFamily(i()->getStr().cstr());
+      }
       css += ";\n";
     }
     css += "}\n";

@@ -7,17 +7,11 @@ namespace xyw::render {
 namespace tk = host::token;
 
 void Announcements::token(const host::Token &t) {
-  if (t.is<tk::PageBreak>()) {
-    if (tableDepth_ > 0)
-      return;
-    const Running none;
+  if (breaks_.startsPage(t)) {
+    const host::RunningStreams none;
     if (!(current_ == (changes_.empty() ? none : changes_.back().second)))
       changes_.emplace_back(page_, current_);
     ++page_;
-  } else if (t.is<tk::Table>()) {
-    const auto &table = t.as<tk::Table>();
-    if (table.form != tk::Table::Form::Break)
-      tableDepth_ = table.form == tk::Table::Form::Definition && !table.widths.empty() ? 1 : 0;
   } else if (t.is<tk::Reference>()) {
     const auto &ref = t.as<tk::Reference>();
     if (!ref.isStream()) {
@@ -26,32 +20,26 @@ void Announcements::token(const host::Token &t) {
     }
     if (textSeen_ || page_ > 1)
       from_.emplace(ref.stream, page_);
-    std::uint32_t *set = ref.kind == XYW_REFERENCE_HEADER ? current_.headers : current_.footers;
-    if (ref.pagesOrFormat == 2) {
-      set[0] = set[1] = 0;
-      set[2] = ref.stream;
-    } else if (ref.pagesOrFormat < 2) {
-      set[ref.pagesOrFormat] = ref.stream;
-    }
+    current_.set(ref);
   } else if (t.is<tk::Text>() || t.is<tk::Tab>() || t.is<tk::Graphic>()) {
     textSeen_ = true;
   }
 }
 
 std::uint32_t Announcements::of(std::uint32_t page, bool header) const {
-  const Running *set = &current_;
+  const host::RunningStreams *set = &current_;
   if (page < page_) {
     // The last change at or before the page.
     const auto it = std::upper_bound(
         changes_.begin(), changes_.end(), page,
-        [](std::uint32_t p, const std::pair<std::uint32_t, Running> &c) { return p < c.first; });
+        [](std::uint32_t p, const std::pair<std::uint32_t, host::RunningStreams> &c) {
+          return p < c.first;
+        });
     if (it == changes_.begin())
       return 0;
     set = &std::prev(it)->second;
   }
-  const std::uint32_t *streams = header ? set->headers : set->footers;
-  const std::uint32_t side = streams[page % 2 == 1 ? 1 : 0];
-  return side != 0 ? side : streams[2];
+  return set->shown(header, page % 2 == 1);
 }
 
 std::optional<std::uint32_t> Announcements::fromPage(std::uint32_t stream) const {

@@ -1,8 +1,6 @@
 // Headers and footers as the main text announces them, and the pages they
-// are on. A page shows the header and the footer in force at its end for
-// its side (odd or even): one announced on page 3 shows from page 3 on,
-// and never on the pages before. A page break inside a table starts no
-// page (as in the word processor's documents, where a table is not cut).
+// are on (running_pages.h): one announced on page 3 shows from page 3 on,
+// and never on the pages before.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "running_pages.h"
 #include "token_model.h"
 
 namespace xyw::render {
@@ -33,22 +32,16 @@ public:
   std::uint32_t footerOf(std::uint32_t page) const { return of(page, false); }
 
 private:
-  // The streams in force, by pages (0 even, 1 odd, 2 all).
-  struct Running {
-    std::uint32_t headers[3] = {0, 0, 0};
-    std::uint32_t footers[3] = {0, 0, 0};
-    bool operator==(const Running &) const = default;
-  };
   std::uint32_t of(std::uint32_t page, bool header) const;
 
   std::uint32_t page_ = 1;
   bool textSeen_ = false;
-  int tableDepth_ = 0; // 1 inside a table
+  host::PageBreaks breaks_;
   std::map<std::uint32_t, std::uint32_t> from_;
-  Running current_;
+  host::RunningStreams current_;
   // From which page on a set stood at the pages' ends, where it changed
   // (the last page has current_).
-  std::vector<std::pair<std::uint32_t, Running>> changes_;
+  std::vector<std::pair<std::uint32_t, host::RunningStreams>> changes_;
 };
 
 // "header 1 (all pages)", or "header 2 (all pages, from page 3)".

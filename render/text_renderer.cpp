@@ -35,7 +35,7 @@ const VisibleTable &visibleTable(host::Encoding encoding) {
       const auto encoding = static_cast<host::Encoding>(e);
       for (int b = 0; b < 256; ++b) {
         std::string utf8;
-        appendVisible(utf8, host::toUnicode(encoding, static_cast<std::uint8_t>(b)));
+        host::appendVisible(utf8, host::toUnicode(encoding, static_cast<std::uint8_t>(b)));
         VisibleByte &v = all[e][static_cast<std::size_t>(b)];
         v.length = static_cast<std::uint8_t>(utf8.size());
         for (std::size_t i = 0; i < utf8.size() && i < sizeof v.bytes; ++i)
@@ -136,8 +136,7 @@ struct TextWriter {
     } else if (t.is<tk::Graphic>()) {
       // File names are 1252 whatever the font.
       out += "[graphic ";
-      for (unsigned char b : t.as<tk::Graphic>().name)
-        appendVisible(out, host::toUnicode(host::Encoding::Windows1252, b));
+      out += host::visibleUtf8(host::Encoding::Windows1252, t.as<tk::Graphic>().name);
       out += ']';
     }
   }

@@ -64,19 +64,4 @@ bool applyFormatting(Formatting &format, const host::Token &token,
   return true;
 }
 
-std::string visibleUtf8(host::Encoding encoding, const std::string &bytes) {
-  const auto &table = host::encodingTable(encoding);
-  std::string out;
-  out.reserve(bytes.size());
-  for (unsigned char b : bytes) {
-    char32_t cp = table[b];
-    if (cp == 0)
-      continue;
-    if ((cp < 0x20 && cp != '\t') || (cp >= 0x7F && cp < 0xA0))
-      cp = 0xFFFD;
-    host::appendUtf8(out, cp);
-  }
-  return out;
-}
-
 } // namespace xyw::revenge::detail

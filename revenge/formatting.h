@@ -38,7 +38,7 @@ struct Formatting {
   ParagraphFormat paragraph;
   CharacterFormat characters;
   host::Encoding encoding = host::Encoding::Windows1252; // of the Text bytes
-  host::token::PageLayout layout{2, 12240, 15840, 1440, 1440, 1440, 1152, {-1, -1}};
+  host::token::PageLayout layout = host::token::kDefaultPage;
 };
 
 // Applies a formatting token (paragraph, tab stops, attribute, font,
@@ -48,9 +48,5 @@ bool applyFormatting(Formatting &format, const host::Token &token,
 
 // The font name of an index, or "" when the index names none.
 std::string fontNameOf(const std::vector<std::string> &fontNames, std::uint32_t index);
-
-// Text bytes in an encoding as UTF-8 that any XML holds: U+0000 dropped,
-// other control characters but the tab as U+FFFD.
-std::string visibleUtf8(host::Encoding encoding, const std::string &bytes);
 
 } // namespace xyw::revenge::detail

@@ -119,8 +119,9 @@ private:
   bool pageSpan_ = false;
   bool headerIsHeader_ = true;
   bool section_ = false;
-  double pageWidth_ = 12240;
-  double textWidth_ = 9360;
+  double pageWidth_ = host::token::kDefaultPage.width;
+  double textWidth_ = host::token::kDefaultPage.width - host::token::kDefaultPage.left -
+                      host::token::kDefaultPage.right;
   std::vector<Text> texts_{Text{}};
   PropertyCache<ParagraphKey> paragraphLists_;
   PropertyCache<CharacterFormat> spanLists_;

@@ -9,6 +9,7 @@
 #include "listener.h"
 #include "notes.h"
 #include "properties.h"
+#include "running_pages.h"
 
 namespace xyw::revenge::detail {
 
@@ -18,26 +19,9 @@ namespace tk = host::token;
 using host::Token;
 using librevenge::RVNGPropertyList;
 
-// The header and footer streams in force, by pages (0 even, 1 odd, 2 all).
-struct Running {
-  std::uint32_t headers[3] = {0, 0, 0};
-  std::uint32_t footers[3] = {0, 0, 0};
-
-  void set(const tk::Reference &ref) {
-    std::uint32_t *set = ref.kind == XYW_REFERENCE_HEADER ? headers : footers;
-    if (ref.pagesOrFormat == 2) {
-      set[0] = set[1] = 0;
-      set[2] = ref.stream;
-    } else if (ref.pagesOrFormat < 2) {
-      set[ref.pagesOrFormat] = ref.stream;
-    }
-  }
-  bool operator==(const Running &) const = default;
-};
-
 struct PageSetup {
   tk::PageLayout layout;
-  Running running;
+  host::RunningStreams running;
   bool operator==(const PageSetup &) const = default;
 };
 
@@ -129,8 +113,8 @@ private:
   // note and at the end of the main text.
   void plan() {
     Formatting format;
-    Running running;
-    bool inTable = false;
+    host::RunningStreams running;
+    host::PageBreaks breaks;
     // A page's headers and footers are the ones in force at its end: one
     // given on page 3 shows from page 3 on, and never on the pages before.
     struct Page {
@@ -149,11 +133,9 @@ private:
       applyFormatting(format, t, doc_.fontNames);
       if (t.is<tk::Reference>() && t.as<tk::Reference>().isStream())
         running.set(t.as<tk::Reference>());
-      else if (t.is<tk::Table>() && t.as<tk::Table>().form != tk::Table::Form::Break)
-        inTable = startsTable(t.as<tk::Table>());
       if (fixesLayout(t) && !pages.back().layout)
         pages.back().layout = format.layout;
-      if (t.is<tk::PageBreak>() && !inTable) {
+      if (breaks.startsPage(t)) {
         closePage();
         pages.push_back(Page{i + 1, std::nullopt, {}});
       }
@@ -194,18 +176,20 @@ private:
     // pages, every span does (an all-pages one given twice): a DOCX has
     // that setting for the whole document, and an even page of a section
     // that has no even header shows none.
-    const auto emitSet = [&](bool header, const std::uint32_t *set) {
+    const host::RunningStreams &running = span.setup.running;
+    const auto emitSet = [&](bool header) {
+      const std::uint32_t *set = header ? running.headers : running.footers;
       if (set[0] == 0 && set[1] == 0 && set[2] == 0)
         return;
       if (set[0] == 0 && set[1] == 0 && !sided_) {
         emitRunning(header, "all", set[2]);
         return;
       }
-      emitRunning(header, "odd", set[1] != 0 ? set[1] : set[2]);
-      emitRunning(header, "even", set[0] != 0 ? set[0] : set[2]);
+      emitRunning(header, "odd", running.shown(header, true));
+      emitRunning(header, "even", running.shown(header, false));
     };
-    emitSet(true, span.setup.running.headers);
-    emitSet(false, span.setup.running.footers);
+    emitSet(true);
+    emitSet(false);
   }
 
   // The paragraph that ends a document read only in part: at the body's
@@ -247,7 +231,7 @@ private:
       if (s.inMark)
         s.mark += t.as<tk::Text>().bytes;
       else
-        listener_.insertText(visibleUtf8(s.format.encoding, t.as<tk::Text>().bytes), p, c);
+        listener_.insertText(host::visibleUtf8(s.format.encoding, t.as<tk::Text>().bytes), p, c);
     } else if (t.is<tk::Tab>()) {
       listener_.insertTab(p, c);
     } else if (t.is<tk::ParaEnd>()) {
@@ -302,7 +286,7 @@ private:
                (options_.datesAsText || s.where == Where::Running))
         // A field's date format does not reach the page styles that hold
         // headers and footers: a fixed date is written as its text there.
-        listener_.insertText(formatDate(ref.pagesOrFormat, *date_), p, c);
+        listener_.insertText(host::formatDate(ref.pagesOrFormat, *date_), p, c);
       else if (ref.kind == XYW_REFERENCE_DATE)
         listener_.insertField(dateField(ref.pagesOrFormat, date_), p, c);
     } else if (t.is<tk::Graphic>()) {
@@ -324,7 +308,7 @@ private:
   }
 
   void graphic(State &s, const tk::Graphic &g) {
-    const std::string name = visibleUtf8(host::Encoding::Windows1252, g.name);
+    const std::string name = host::visibleUtf8(host::Encoding::Windows1252, g.name);
     Graphic file;
     if (options_.graphics && options_.graphics(name, file) && !file.data.empty()) {
       RVNGPropertyList image;
@@ -368,7 +352,7 @@ private:
     }
     CharacterFormat raised = s.format.characters;
     raised.superscript = true;
-    listener_.insertText(visibleUtf8(host::Encoding::Windows1252, mark), s.format.paragraph,
+    listener_.insertText(host::visibleUtf8(host::Encoding::Windows1252, mark), s.format.paragraph,
                          raised);
   }
 

@@ -43,8 +43,8 @@ struct Page {
 
 Page pageOf(const tk::PageLayout &layout) {
   Page g{};
-  g.width = pageDimension(layout.width, 12240);
-  g.length = pageDimension(layout.length, 15840);
+  g.width = pageDimension(layout.width, tk::kDefaultPage.width);
+  g.length = pageDimension(layout.length, tk::kDefaultPage.length);
   g.left = clampTwips(layout.left, 0, g.width - 720);
   g.right = clampTwips(layout.right, 0, g.width - 720 - g.left);
   g.top = clampTwips(layout.top, 0, g.length - 720);
@@ -163,91 +163,18 @@ RVNGPropertyList pageNumberField(std::uint8_t format) {
 
 namespace {
 
-// One part of a date picture: a number or a literal text.
-struct DatePart {
-  const char *type; // "day", "month", "year" or "text"
-  const char *text; // for "text"
-  bool longForm;    // two-digit day or month, four-digit year, full month name
-  bool textual;     // a month's name
-};
-
-struct DatePicture {
-  DatePart parts[5];
-  int count;
-};
-
-// The reader's date codes, as the text and html converters show them.
-const DatePicture &datePicture(std::uint8_t code) {
-  static const DatePicture k0{// d Mmmm, yyyy
-                              {{"day", nullptr, false, false},
-                               {"text", " ", false, false},
-                               {"month", nullptr, true, true},
-                               {"text", ", ", false, false},
-                               {"year", nullptr, true, false}},
-                              5};
-  static const DatePicture k1{// d-Mmm-yy
-                              {{"day", nullptr, false, false},
-                               {"text", "-", false, false},
-                               {"month", nullptr, false, true},
-                               {"text", "-", false, false},
-                               {"year", nullptr, false, false}},
-                              5};
-  static const DatePicture k2{// dd-mm-yy
-                              {{"day", nullptr, true, false},
-                               {"text", "-", false, false},
-                               {"month", nullptr, true, false},
-                               {"text", "-", false, false},
-                               {"year", nullptr, false, false}},
-                              5};
-  static const DatePicture k3{// Mmm-yy
-                              {{"month", nullptr, false, true},
-                               {"text", "-", false, false},
-                               {"year", nullptr, false, false}},
-                              3};
-  static const DatePicture k5{// Mmmm, yy
-                              {{"month", nullptr, true, true},
-                               {"text", ", ", false, false},
-                               {"year", nullptr, false, false}},
-                              3};
-  static const DatePicture k6{// Mmm d, yyyy
-                              {{"month", nullptr, false, true},
-                               {"text", " ", false, false},
-                               {"day", nullptr, false, false},
-                               {"text", ", ", false, false},
-                               {"year", nullptr, true, false}},
-                              5};
-  static const DatePicture k9{// m/d/yy
-                              {{"month", nullptr, false, false},
-                               {"text", "/", false, false},
-                               {"day", nullptr, false, false},
-                               {"text", "/", false, false},
-                               {"year", nullptr, false, false}},
-                              5};
-  static const DatePicture kDefault{// Mmm d,yyyy
-                                    {{"month", nullptr, false, true},
-                                     {"text", " ", false, false},
-                                     {"day", nullptr, false, false},
-                                     {"text", ",", false, false},
-                                     {"year", nullptr, true, false}},
-                                    5};
-  switch (code) {
-  case 0:
-    return k0;
-  case 1:
-    return k1;
-  case 2:
-    return k2;
-  case 3:
-    return k3;
-  case 5:
-    return k5;
-  case 6:
-    return k6;
-  case 9:
-    return k9;
-  default:
-    return kDefault;
+const char *valueType(host::DatePart::Kind kind) {
+  switch (kind) {
+  case host::DatePart::Kind::Day:
+    return "day";
+  case host::DatePart::Kind::Month:
+    return "month";
+  case host::DatePart::Kind::Year:
+    return "year";
+  case host::DatePart::Kind::Text:
+    break;
   }
+  return "text";
 }
 
 } // namespace
@@ -257,11 +184,11 @@ RVNGPropertyList dateField(std::uint8_t code, const std::optional<CalendarDate> 
   p.insert("librevenge:field-type", "text:date");
   p.insert("librevenge:value-type", "date");
   RVNGPropertyListVector format;
-  const DatePicture &picture = datePicture(code);
+  const host::DatePicture &picture = host::datePicture(code);
   for (int i = 0; i < picture.count; ++i) {
-    const DatePart &part = picture.parts[i];
+    const host::DatePart &part = picture.parts[i];
     RVNGPropertyList item;
-    item.insert("librevenge:value-type", part.type);
+    item.insert("librevenge:value-type", valueType(part.kind));
     if (part.text != nullptr)
       item.insert("librevenge:text", part.text);
     else
@@ -278,36 +205,6 @@ RVNGPropertyList dateField(std::uint8_t code, const std::optional<CalendarDate> 
     p.insert("librevenge:day", date->day);
   }
   return p;
-}
-
-std::string formatDate(std::uint8_t code, const CalendarDate &date) {
-  static const char *const kMonths[12] = {"January",   "February", "March",    "April",
-                                          "May",       "June",     "July",     "August",
-                                          "September", "October",  "November", "December"};
-  const DatePicture &picture = datePicture(code);
-  std::string out;
-  char buf[16];
-  for (int i = 0; i < picture.count; ++i) {
-    const DatePart &part = picture.parts[i];
-    const std::string type = part.type;
-    if (type == "text") {
-      out += part.text;
-    } else if (type == "day") {
-      std::snprintf(buf, sizeof buf, part.longForm ? "%02d" : "%d", date.day);
-      out += buf;
-    } else if (type == "month" && part.textual) {
-      const std::string name = kMonths[(date.month + 11) % 12];
-      out += part.longForm ? name : name.substr(0, 3);
-    } else if (type == "month") {
-      std::snprintf(buf, sizeof buf, part.longForm ? "%02d" : "%d", date.month);
-      out += buf;
-    } else {
-      std::snprintf(buf, sizeof buf, part.longForm ? "%04d" : "%02d",
-                    part.longForm ? date.year : date.year % 100);
-      out += buf;
-    }
-  }
-  return out;
 }
 
 RVNGPropertyList sectionProperties(const tk::Columns &c) {

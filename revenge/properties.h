@@ -12,15 +12,14 @@
 
 #include <librevenge/librevenge.h>
 
+#include "date_pictures.h"
 #include "formatting.h"
 #include "line_layout.h"
 #include "token_model.h"
 
 namespace xyw::revenge::detail {
 
-struct CalendarDate {
-  int year = 0, month = 0, day = 0;
-};
+using host::CalendarDate;
 
 enum class Break { None, Page, Column };
 
@@ -47,12 +46,10 @@ librevenge::RVNGPropertyList spanProperties(const CharacterFormat &format,
 // 2 "A", 3 "i", 4 "I").
 librevenge::RVNGPropertyList pageNumberField(std::uint8_t format);
 
-// A date field in one of the reader's date formats; fixed on `date` when
-// given, otherwise showing the day the document is opened.
+// A date field in one of the reader's date formats (date_pictures.h);
+// fixed on `date` when given, otherwise showing the day the document is
+// opened.
 librevenge::RVNGPropertyList dateField(std::uint8_t code, const std::optional<CalendarDate> &date);
-
-// The text a date field of this code shows on `date` ("Mar 5,2024").
-std::string formatDate(std::uint8_t code, const CalendarDate &date);
 
 // A section with the columns of a Columns token.
 librevenge::RVNGPropertyList sectionProperties(const host::token::Columns &columns);

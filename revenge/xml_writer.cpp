@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "encodings.h"
+
 namespace xyw::revenge::detail {
 
 namespace {
@@ -14,26 +16,15 @@ bool voidElement(const char *name) {
   return false;
 }
 
-// The length of a well-formed UTF-8 sequence of a character XML allows at
-// s, or 0.
-std::size_t validSequence(const unsigned char *s, std::size_t left) {
-  const unsigned char c = s[0];
-  if (c < 0x80)
-    return (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') ? 1 : 0;
-  std::size_t n = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (n == 0 || n > left)
+// The length of the well-formed UTF-8 character at s[i] that XML allows
+// (no control but the tab and the line ends, neither U+FFFE nor U+FFFF),
+// or 0.
+std::size_t xmlCharacterAt(std::string_view s, std::size_t i) {
+  char32_t cp = 0;
+  const std::size_t n = host::utf8CharacterAt(s, i, cp);
+  if (n == 0 || cp == 0xFFFE || cp == 0xFFFF)
     return 0;
-  std::uint32_t cp = c & (0x7F >> n);
-  for (std::size_t i = 1; i < n; ++i) {
-    if ((s[i] & 0xC0) != 0x80)
-      return 0;
-    cp = (cp << 6) | (s[i] & 0x3F);
-  }
-  static const std::uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE ||
-      cp == 0xFFFF)
-    return 0;
-  return n;
+  return cp >= 0x20 || cp == '\t' || cp == '\n' || cp == '\r' ? n : 0;
 }
 
 } // namespace
@@ -41,9 +32,10 @@ std::size_t validSequence(const unsigned char *s, std::size_t left) {
 std::string xmlEscape(const char *utf8, bool quote) {
   std::string out;
   const auto *s = reinterpret_cast<const unsigned char *>(utf8);
-  const std::size_t size = std::strlen(utf8);
+  const std::string_view text(utf8);
+  const std::size_t size = text.size();
   for (std::size_t i = 0; i < size;) {
-    const std::size_t n = validSequence(s + i, size - i);
+    const std::size_t n = xmlCharacterAt(text, i);
     if (n == 0) {
       out += "\xEF\xBF\xBD";
       ++i;

@@ -157,6 +157,77 @@ TEST(Encodings, Utf8) {
   EXPECT_EQ(out, "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
+// What every output shows for a byte: the reader's "no character" drops
+// out, the tab stays, every other control (C0, DEL, C1 from code page 437)
+// and a hole of 1252 shows as U+FFFD, so no page or XML gets a character it
+// cannot hold.
+TEST(Encodings, VisibleText) {
+  using xyw::host::visibleUtf8;
+  const struct {
+    Encoding encoding;
+    std::string bytes, shown;
+  } cases[] = {
+      {Encoding::Windows1252, std::string("a\0b", 3), "ab"},
+      {Encoding::Windows1252, "a\tb", "a\tb"},
+      {Encoding::Windows1252, "\n\r\x1B\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {Encoding::Windows1252, "\x81\x80\xE9", "\xEF\xBF\xBD\xE2\x82\xAC\xC3\xA9"},
+      {Encoding::LineDraw, "\xC4\xA9", "\xE2\x94\x80\xE2\x8C\x90"},
+      {Encoding::Symbol, "a", "\xCE\xB1"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(visibleUtf8(c.encoding, c.bytes), c.shown) << c.bytes;
+  std::string out = "x";
+  EXPECT_FALSE(xyw::host::appendVisible(out, 0));
+  EXPECT_TRUE(xyw::host::appendVisible(out, 0x85)); // NEL, a C1 control
+  EXPECT_EQ(out, "x\xEF\xBF\xBD");
+}
+
+// The one UTF-8 check under names, XML and what the tool shows: a
+// character is taken only whole and well-formed, and never read past the
+// text's end.
+TEST(Encodings, Utf8Characters) {
+  const struct {
+    std::string text;
+    std::size_t length; // of the character at the start, 0 for none
+    std::uint32_t codePoint;
+  } cases[] = {
+      {"A", 1, 0x41},
+      {std::string(1, '\0'), 1, 0},
+      {"\xC2\x80", 2, 0x80},
+      {"\xDF\xBF", 2, 0x7FF},
+      {"\xE0\xA0\x80", 3, 0x800},
+      {"\xED\x9F\xBF", 3, 0xD7FF},
+      {"\xEF\xBF\xBF", 3, 0xFFFF},
+      {"\xF0\x90\x80\x80", 4, 0x10000},
+      {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+      {"\xC0\x80", 0, 0},         // overlong NUL
+      {"\xC1\xBF", 0, 0},         // overlong
+      {"\xE0\x9F\xBF", 0, 0},     // overlong
+      {"\xF0\x8F\xBF\xBF", 0, 0}, // overlong
+      {"\xED\xA0\x80", 0, 0},     // a surrogate
+      {"\xF4\x90\x80\x80", 0, 0}, // past U+10FFFF
+      {"\xF5\x80\x80\x80", 0, 0},
+      {"\x80", 0, 0}, // a continuation byte alone
+      {"\xFF", 0, 0},
+      {"\xC3", 0, 0}, // cut short by the end
+      {"\xE2\x82", 0, 0},
+      {"\xE2\x82"
+       "A",
+       0, 0}, // cut short by another character
+      {"\xF0\x9F\x98", 0, 0},
+  };
+  for (const auto &c : cases) {
+    char32_t cp = 0xDEAD;
+    EXPECT_EQ(xyw::host::utf8CharacterAt(c.text, 0, cp), c.length) << c.text;
+    if (c.length > 0) {
+      EXPECT_EQ(static_cast<std::uint32_t>(cp), c.codePoint) << c.text;
+    }
+  }
+  char32_t cp = 0;
+  EXPECT_EQ(xyw::host::utf8CharacterAt("ab", 1, cp), 1u);
+  EXPECT_EQ(xyw::host::utf8CharacterAt("ab", 2, cp), 0u);
+}
+
 #ifdef XYW_HAVE_ICONV
 // The code point iconv gives for one byte in a charset, or 0 if none.
 std::uint32_t viaIconv(const char *charset, unsigned char byte) {
