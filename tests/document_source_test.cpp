@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -18,6 +17,7 @@
 #include "document_source.h"
 #include "source_reading.h"
 #include "support/documents.h"
+#include "support/scratch_folder.h"
 #include "support/tokens.h"
 
 namespace {
@@ -27,31 +27,8 @@ namespace host = xyw::host;
 using Cause = host::DocumentFailure::Cause;
 using xyw::test::doc;
 
-class Folder {
-public:
-  Folder() {
-    std::mt19937 random(std::random_device{}());
-    for (;;) {
-      path_ = fs::temp_directory_path() / ("xyw-source-" + std::to_string(random()));
-      if (fs::create_directory(path_))
-        break;
-    }
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  Folder(const Folder &) = delete;
-  Folder &operator=(const Folder &) = delete;
-
-  std::string operator/(const std::string &name) const { return (path_ / name).string(); }
-  std::string write(const std::string &name, const std::string &bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-    return *this / name;
-  }
-
-private:
-  fs::path path_;
+struct Folder : xyw::test::ScratchFolder {
+  Folder() : ScratchFolder("xyw-source-") {}
 };
 
 // Every byte the source's stream gives from its start.

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "file_signature.h"
 #include "graphic_finder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -29,30 +29,8 @@ const std::string kBmp =
 // A PCX header: 0x0A, version 5, encoding 1, 8 bits a pixel, and the rest.
 const std::string kPcx = std::string("\x0a\x05\x01\x08", 4) + std::string(124, '\0');
 
-class Folder {
-public:
-  Folder() {
-    std::mt19937 random(std::random_device{}());
-    for (;;) {
-      path_ = fs::temp_directory_path() / ("xyw-graphics-" + std::to_string(random()));
-      if (fs::create_directory(path_))
-        break;
-    }
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  Folder(const Folder &) = delete;
-  Folder &operator=(const Folder &) = delete;
-
-  std::string path() const { return path_.string(); }
-  void write(const std::string &name, const std::string &bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-
-private:
-  fs::path path_;
+struct Folder : xyw::test::ScratchFolder {
+  Folder() : ScratchFolder("xyw-graphics-") {}
 };
 
 TEST(GraphicFileName, TakesTheLastPartOfADosPath) {
